@@ -1,0 +1,59 @@
+#include "JpegDecoder.h"
+
+#include <turbojpeg.h>
+
+#include <string>
+
+namespace kov {
+
+namespace {
+
+int TurboPixelFormat(PixelLayout layout)
+{
+    switch (layout) {
+    case PixelLayout::BGRX: return TJPF_BGRX;
+    case PixelLayout::RGBX: return TJPF_RGBX;
+    case PixelLayout::XBGR: return TJPF_XBGR;
+    case PixelLayout::XRGB: return TJPF_XRGB;
+    }
+    throw JpegError("unknown pixel layout");
+}
+
+} // namespace
+
+void JpegDecoder::HandleDeleter::operator()(void* handle) const
+{
+    tjDestroy(handle);
+}
+
+JpegDecoder::JpegDecoder() : handle_(tjInitDecompress())
+{
+    if (!handle_) {
+        throw JpegError(std::string("cannot start the JPEG decoder: ") + tjGetErrorStr2(nullptr));
+    }
+}
+
+DecodedImage JpegDecoder::Decode(std::span<const unsigned char> jpeg, PixelLayout layout)
+{
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(handle_.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()),
+                            &width, &height, &subsampling, &colorspace) != 0) {
+        throw JpegError(std::string("bad JPEG header: ") + tjGetErrorStr2(handle_.get()));
+    }
+    DecodedImage image{width, height,
+                       std::make_unique_for_overwrite<std::uint8_t[]>(
+                           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
+    // Warnings (a truncated or damaged stream that still gives a picture) count as errors too:
+    // a frame is either shown exactly as stored or not at all.
+    if (tjDecompress2(handle_.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()),
+                      image.pixels.get(), width, width * 4, height, TurboPixelFormat(layout),
+                      TJFLAG_STOPONWARNING) != 0) {
+        throw JpegError(std::string("cannot decode JPEG: ") + tjGetErrorStr2(handle_.get()));
+    }
+    return image;
+}
+
+} // namespace kov
