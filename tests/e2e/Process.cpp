@@ -1,0 +1,142 @@
+#include "Process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kov::test {
+
+namespace {
+
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        merged.emplace_back(*entry);
+    }
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('=') + 1);
+        std::erase_if(merged, [&](const std::string& entry) { return entry.starts_with(name); });
+        if (change.size() > name.size()) {
+            merged.push_back(change);
+        }
+    }
+    return merged;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int* stdoutPipe)
+{
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = MergedEnvironment(environment);
+    std::vector<char*> argPointers = Pointers(args);
+    std::vector<char*> envPointers = Pointers(env);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    int pipeFds[2] = {-1, -1};
+    if (stdoutPipe != nullptr) {
+        if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    const int rc = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (stdoutPipe != nullptr) {
+        close(pipeFds[1]);
+        *stdoutPipe = pipeFds[0];
+    }
+    if (rc != 0) {
+        if (stdoutPipe != nullptr) {
+            close(pipeFds[0]);
+        }
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
+    }
+}
+
+Process::~Process()
+{
+    if (Running()) {
+        Signal(SIGKILL);
+        WaitFor(5s);
+    }
+}
+
+bool Process::Running()
+{
+    if (status_) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout)
+{
+    WaitUntil([this] { return !Running(); }, timeout, 10ms);
+    return status_;
+}
+
+void Process::Signal(int signal) const
+{
+    kill(pid_, signal);
+}
+
+std::optional<std::string> Capture(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                                   std::chrono::milliseconds timeout)
+{
+    int out = -1;
+    Process process(argv, environment, &out);
+    std::string output;
+    char buffer[65536];
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable{out, POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        const ssize_t n = read(out, buffer, sizeof buffer);
+        if (n > 0) {
+            output.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(out);
+    const std::optional<int> status = process.WaitFor(1s);
+    if (!status || *status != 0) {
+        return std::nullopt;
+    }
+    return output;
+}
+
+} // namespace kov::test

@@ -1,0 +1,57 @@
+#pragma once
+// Child processes for end-to-end tests: spawn, wait against a deadline, read output.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kov::test {
+
+using namespace std::chrono_literals;
+
+class Process {
+public:
+    // Starts the program (looked up on PATH) with the given arguments and extra environment
+    // entries ("NAME=value"; "NAME=" removes NAME). Output goes to /dev/null unless captured.
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
+            int* stdoutPipe = nullptr);
+    ~Process(); // kills the process if it still runs
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // The exit status once the process has ended within the timeout; -(signal) if killed.
+    std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+    bool Running();
+    void Signal(int signal) const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a command to its end and returns what it wrote to standard output, or nullopt if it failed
+// or did not end within the timeout.
+std::optional<std::string> Capture(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                                   std::chrono::milliseconds timeout = 10s);
+
+// Polls the condition until it holds or the deadline passes.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds timeout, std::chrono::milliseconds interval = 50ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        struct timespec pause {0, static_cast<long>(std::chrono::nanoseconds(interval).count())};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace kov::test

@@ -1,0 +1,100 @@
+#include "XSession.h"
+
+#include <csignal>
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace kov::test {
+
+XSession::XSession()
+{
+    // Xvfb picks a free display itself and writes its number to the given descriptor.
+    int out = -1;
+    server_ = std::make_unique<Process>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        std::vector<std::string>{}, &out);
+    std::string number;
+    pollfd readable{out, POLLIN, 0};
+    char c = 0;
+    while (poll(&readable, 1, 10000) > 0 && read(out, &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(out);
+    if (number.empty()) {
+        throw std::runtime_error("Xvfb did not start");
+    }
+    display_ = ":" + number;
+    windowManager_ = Start({"openbox"});
+    if (!WaitUntil([this] { return Run({"wmctrl", "-m"}).has_value(); }, 10s, 50ms)) {
+        throw std::runtime_error("openbox did not start");
+    }
+}
+
+XSession::~XSession()
+{
+    windowManager_.reset();
+    if (server_ && server_->Running()) {
+        server_->Signal(SIGTERM);
+        server_->WaitFor(5s);
+    }
+}
+
+std::vector<std::string> XSession::Environment() const
+{
+    return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY="};
+}
+
+std::optional<std::string> XSession::Run(const std::vector<std::string>& argv) const
+{
+    return kov::test::Capture(argv, Environment());
+}
+
+std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv) const
+{
+    return std::make_unique<Process>(argv, Environment());
+}
+
+std::optional<std::string> XSession::FindWindow(pid_t pid, std::chrono::milliseconds timeout) const
+{
+    std::optional<std::string> found;
+    WaitUntil(
+        [&] {
+            const auto ids = Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^KOV "});
+            if (ids && !ids->empty()) {
+                found = ids->substr(0, ids->find('\n'));
+            }
+            return found.has_value();
+        },
+        timeout, 50ms);
+    return found;
+}
+
+std::optional<Screenshot> XSession::Capture(const std::string& window) const
+{
+    const auto size = Run({"xdotool", "getwindowgeometry", "--shell", window});
+    const auto rgb = Run({"import", "-silent", "-window", window, "-depth", "8", "rgb:-"});
+    if (!size || !rgb) {
+        return std::nullopt;
+    }
+    Screenshot shot;
+    const auto value = [&](const std::string& key) {
+        const auto at = size->find(key + "=");
+        return at == std::string::npos ? 0 : std::stoi(size->substr(at + key.size() + 1));
+    };
+    shot.width = value("WIDTH");
+    shot.height = value("HEIGHT");
+    shot.rgb.assign(rgb->begin(), rgb->end());
+    if (shot.rgb.size() != static_cast<std::size_t>(shot.width * shot.height * 3)) {
+        return std::nullopt;
+    }
+    return shot;
+}
+
+void XSession::KillServer()
+{
+    server_->Signal(SIGKILL);
+    server_->WaitFor(5s);
+}
+
+} // namespace kov::test

@@ -1,0 +1,46 @@
+#pragma once
+// A private X server (Xvfb) with a window manager (openbox) for end-to-end tests, and the
+// tools that drive it: xdotool for real input, wmctrl for close requests, import for pixels.
+
+#include "Process.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kov::test {
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // 3 bytes a pixel, rows packed
+};
+
+class XSession {
+public:
+    XSession(); // starts Xvfb and openbox; throws if either cannot be started
+    ~XSession();
+
+    // The environment that puts a program on this display.
+    std::vector<std::string> Environment() const;
+    std::string Display() const { return display_; }
+
+    // Runs a tool on this display; its output, or nullopt if it failed.
+    std::optional<std::string> Run(const std::vector<std::string>& argv) const;
+    // Starts a program on this display.
+    std::unique_ptr<Process> Start(const std::vector<std::string>& argv) const;
+
+    // The top-level window of the process with the given title prefix, once it is mapped.
+    std::optional<std::string> FindWindow(pid_t pid, std::chrono::milliseconds timeout) const;
+    std::optional<Screenshot> Capture(const std::string& window) const;
+    // Kills the X server (to test how a client survives losing it).
+    void KillServer();
+
+private:
+    std::string display_;
+    std::unique_ptr<Process> server_;
+    std::unique_ptr<Process> windowManager_;
+};
+
+} // namespace kov::test
