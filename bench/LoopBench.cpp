@@ -1,0 +1,116 @@
+// One playback iteration at k = 0 on the real renderer: the frame is put on show and presented,
+// the pace makes its single pass, and the pump finds nothing pending. Needs an X display
+// ($DISPLAY; bench/run starts an Xvfb when there is none).
+
+#include "Registrations.h"
+
+#include "BusyPasses.h"
+#include "EmbeddedFrames.h"
+#include "JpegDecoder.h"
+#include "Layout.h"
+#include "SdlPicture.h"
+#include "SdlRuntime.h"
+#include "SdlWindow.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kov::bench {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The holders' pictures, decoded straight into the window surface's format.
+std::map<std::string, PictureRef, std::less<>> MakeHolders(Uint32 surfaceFormat)
+{
+    const auto layout = PixelLayoutOf(surfaceFormat);
+    if (!layout) {
+        throw RuntimeError(std::string("no JPEG byte order for the window format ") +
+                           SDL_GetPixelFormatName(surfaceFormat));
+    }
+    JpegDecoder decoder;
+    std::map<std::string, PictureRef, std::less<>> holders;
+    for (const HolderLayout& holder : KovLayout.holders) {
+        holders.emplace(holder.name, std::make_shared<const SdlPicture>(
+                                         decoder.Decode(EmbeddedFrame(holder.frameFile), *layout), surfaceFormat));
+    }
+    return holders;
+}
+
+// Lets the window manager map and expose the window before the clock starts.
+void Settle(SdlRuntime& runtime)
+{
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < until) {
+        runtime.PumpEvents();
+        SDL_Delay(5);
+    }
+}
+
+void MeasureIterations(benchmark::State& state)
+{
+    // The program's own setting: software drawing through the window surface.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    SdlVideo video;
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "dummy" || driver == "offscreen") {
+        state.SkipWithError("SDL has no real display here (SDL_VIDEODRIVER is set to an invisible driver)");
+        return;
+    }
+    SdlWindow window(KovLayout);
+    SdlRuntime runtime(KovLayout, window, MakeHolders(window.SurfaceFormat()));
+    std::vector<PictureRef> frames;
+    for (const HolderLayout& holder : KovLayout.holders) {
+        frames.push_back(runtime.HolderPicture(holder.name));
+    }
+    window.Show();
+    Settle(runtime);
+
+    MicrosecondPasses passes;
+    const std::uint64_t passesAtZero = PassCount(0.0f);
+    std::size_t slot = 0;
+    for (auto _ : state) {
+        runtime.PutPicture(frames[slot]);
+        passes.Run(passesAtZero);
+        runtime.PumpEvents();
+        slot = (slot + 1) % frames.size();
+    }
+    state.counters["iterations/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate);
+    state.SetLabel(driver + " " + SDL_GetPixelFormatName(window.SurfaceFormat()));
+}
+
+void LoopIteration(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display: set DISPLAY, or use bench/run, which starts an Xvfb");
+        return;
+    }
+    try {
+        MeasureIterations(state);
+    } catch (const ProgramEnded&) {
+        state.SkipWithError("the window was closed during the run");
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+} // namespace
+
+void RegisterLoopBenchmarks()
+{
+    benchmark::RegisterBenchmark("LoopIteration/k:0", LoopIteration)
+        ->MinTime(2.0)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace kov::bench
