@@ -1,0 +1,35 @@
+#pragma once
+// An 8-bit RGB picture, rows top to bottom, pixels packed.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kov::framegen {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+class Image {
+public:
+    Image(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(int x, int y) const;
+    void set(int x, int y, Rgb colour);
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+    // Box-filtered copy at a smaller size.
+    Image shrunk(int width, int height) const;
+    // Copies source into this picture with its top-left corner at (x, y).
+    void paste(const Image& source, int x, int y);
+
+private:
+    std::size_t offset(int x, int y) const;
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+} // namespace kov::framegen

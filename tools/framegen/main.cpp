@@ -1,0 +1,103 @@
+// framegen: renders the 18 pictures of the coupling being taken apart.
+//
+//   framegen FRAMES_DIR DOCS_DIR [--threads N]
+//
+// Writes FRAMES_DIR/01.jpg ... 18.jpg (file N shows slot N-1) and the
+// contact sheet DOCS_DIR/frames.png.
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "contact_sheet.h"
+#include "jpeg_writer.h"
+#include "png_writer.h"
+#include "renderer.h"
+#include "storyboard.h"
+
+namespace {
+
+using namespace kov::framegen;
+
+// Each picture gets the best JPEG quality that fits its share of the byte
+// budget: about 0.5 MB for all 18.
+constexpr std::size_t kFrameBudget = 30 * 1024;
+constexpr int kLowestQuality = 80;
+constexpr int kHighestQuality = 96;
+
+struct Options {
+    std::filesystem::path framesDir;
+    std::filesystem::path docsDir;
+    int threads = 1;
+};
+
+Options parse(int argc, char** argv) {
+    Options options;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--threads" && i + 1 < argc) {
+            options.threads = std::stoi(argv[++i]);
+            if (options.threads < 1) throw std::invalid_argument("--threads needs a count of 1 or more");
+        } else if (arg.starts_with("-")) {
+            throw std::invalid_argument("unknown option " + arg);
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() != 2) throw std::invalid_argument("expected FRAMES_DIR and DOCS_DIR");
+    options.framesDir = positional[0];
+    options.docsDir = positional[1];
+    return options;
+}
+
+std::string frameName(int slot) {
+    std::array<char, 16> name{};
+    std::snprintf(name.data(), name.size(), "%02d.jpg", slot + 1);
+    return name.data();
+}
+
+void run(const Options& options) {
+    std::filesystem::create_directories(options.framesDir);
+    std::filesystem::create_directories(options.docsDir);
+    const Assembly assembly;
+    RenderSettings settings;
+    settings.threads = options.threads;
+    const Renderer renderer(assembly, settings);
+
+    std::vector<Image> frames;
+    std::size_t total = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto began = std::chrono::steady_clock::now();
+        Image picture = renderer.render(storyboardSlot(assembly, slot));
+        const BudgetedJpeg jpeg = encodeWithinBudget(picture, kFrameBudget, kLowestQuality, kHighestQuality);
+        writeFile(options.framesDir / frameName(slot), jpeg.bytes);
+        total += jpeg.bytes.size();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        std::cout << frameName(slot) << "  slot " << slot << "  quality " << jpeg.quality << "  " << jpeg.bytes.size()
+                  << " bytes  " << took.count() << " s\n";
+        frames.push_back(std::move(picture));
+    }
+    writePng(options.docsDir / "frames.png", ContactSheet::compose(frames));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << "total " << total << " bytes in " << took.count() << " s\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        run(parse(argc, argv));
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "framegen: " << error.what() << '\n';
+        std::cerr << "usage: framegen FRAMES_DIR DOCS_DIR [--threads N]\n";
+        return 1;
+    }
+}

@@ -1,0 +1,123 @@
+#include "storyboard.h"
+
+#include <algorithm>
+#include <iterator>
+#include <array>
+#include <numbers>
+#include <optional>
+#include <stdexcept>
+
+#include "layout.h"
+
+namespace kov::framegen {
+
+namespace {
+
+// A part's motion away from its place: local moves happen in the part's own
+// frame before it is set in place; world moves after.
+struct Motion {
+    PartId id;
+    Pose local;
+    Pose world;
+};
+
+struct Step {
+    std::vector<PartId> present;
+    std::vector<Motion> motions;
+    bool cutaway;
+    Vec3 target;
+    double distance;
+};
+
+constexpr std::array kWholeParts{PartId::OuterBody,    PartId::LatchA,       PartId::LatchB, PartId::LatchC,
+                                 PartId::CrossPin,     PartId::ThreadedRing, PartId::SlottedSleeve,
+                                 PartId::InnerHousing, PartId::PivotA,       PartId::PivotB, PartId::Link};
+
+std::vector<PartId> without(const std::vector<PartId>& parts, std::initializer_list<PartId> gone) {
+    std::vector<PartId> kept;
+    std::ranges::copy_if(parts, std::back_inserter(kept),
+                         [&](PartId id) { return std::ranges::find(gone, id) == gone.end(); });
+    return kept;
+}
+
+// The latch turns outward about its knuckle at the bottom.
+Motion swingOut(PartId latch) {
+    const Pose swing = Pose::rotateAbout({0, 1, 0}, radians(24.0), {layout::kLatchPivotX, 0.0, layout::kLatchPivotZ});
+    return {latch, then(swing, Pose::translate({0.12, 0.0, 0.0})), Pose::identity()};
+}
+
+Motion move(PartId id, Vec3 offset) { return {id, Pose::identity(), Pose::translate(offset)}; }
+
+// Screwing out: the ring turns one revolution per pitch it rises.
+Motion unscrew(PartId id, double rise) {
+    const double turn = 2.0 * std::numbers::pi * rise / layout::kThreadPitch;
+    return {id, Pose::identity(), then(Pose::rotateAbout({0, 0, 1}, turn), Pose::translate({0, 0, rise}))};
+}
+
+std::vector<Step> script() {
+    using enum PartId;
+    const std::vector<PartId> whole(kWholeParts.begin(), kWholeParts.end());
+    const auto afterLatches = without(whole, {LatchA, LatchB, LatchC});
+    const auto core = without(whole, {LatchA, LatchB, LatchC, CrossPin, OuterBody});
+    const std::vector<PartId> mechanism{InnerHousing, PivotA, PivotB, Link};
+    const std::vector<PartId> levers{PivotA, PivotB, Link};
+    return {
+        {whole, {}, true, {0.0, 0.0, 0.05}, 5.6},
+        {whole, {}, true, {0.0, 0.0, 0.05}, 5.6},
+        {whole, {}, true, {0.0, 0.0, 0.05}, 5.6},
+        {whole, {swingOut(LatchA)}, false, {0.0, -0.15, 0.0}, 6.0},
+        {without(whole, {LatchA}), {swingOut(LatchB)}, false, {0.15, 0.15, 0.0}, 6.0},
+        {without(whole, {LatchA, LatchB}), {swingOut(LatchC)}, false, {0.0, 0.0, 0.05}, 5.9},
+        {afterLatches, {move(CrossPin, {0.8, 0.0, 0.0})}, false, {0.2, 0.1, 0.0}, 5.8},
+        {without(afterLatches, {CrossPin}), {move(OuterBody, {0.0, 0.0, -1.0})}, false, {0.0, 0.0, -0.5}, 7.0},
+        {core, {unscrew(ThreadedRing, 0.18)}, false, {0.0, 0.0, 0.08}, 5.2},
+        {core, {unscrew(ThreadedRing, 0.55)}, false, {0.0, 0.0, 0.3}, 5.9},
+        {without(core, {ThreadedRing}), {move(SlottedSleeve, {0.0, 0.0, 0.4})}, false, {0.0, 0.0, 0.12}, 4.7},
+        {without(core, {ThreadedRing}), {move(SlottedSleeve, {0.0, 0.0, 0.85})}, false, {0.0, 0.0, 0.32}, 5.4},
+        {without(core, {ThreadedRing}), {move(SlottedSleeve, {0.0, 0.0, 1.35})}, false, {0.0, 0.0, 0.55}, 6.1},
+        {mechanism, {}, false, {0.0, 0.0, 0.05}, 3.9},
+        {levers, {}, false, {0.0, 0.08, -0.08}, 1.75},
+        {levers, {move(Link, {0.0, -0.22, 0.0})}, false, {0.0, 0.0, -0.1}, 1.9},
+        {levers, {move(Link, {0.0, -0.4, 0.0}), move(PivotA, {-0.1, 0.0, 0.0}), move(PivotB, {0.1, 0.0, 0.0})},
+         false, {0.0, -0.05, -0.12}, 2.2},
+        {levers, {move(Link, {0.0, -0.4, -0.08}), move(PivotA, {-0.18, 0.0, 0.0}), move(PivotB, {0.18, 0.0, 0.0})},
+         false, {0.0, -0.05, -0.14}, 2.35},
+    };
+}
+
+constexpr double kFirstAzimuthDeg = -20.0;
+constexpr double kAzimuthStepDeg = -3.6;
+constexpr double kElevationDeg = 27.0;
+
+} // namespace
+
+bool Slot::shows(PartId id) const {
+    return std::ranges::any_of(parts, [id](const Placement& p) { return p.id == id; });
+}
+
+bool Slot::atHome(const Assembly& assembly, PartId id) const {
+    const auto it = std::ranges::find_if(parts, [id](const Placement& p) { return p.id == id; });
+    if (it == parts.end()) return false;
+    const Pose& home = assembly.part(id).home;
+    const Vec3 probe{0.3, 0.2, 0.1};
+    return length(it->pose.toWorld(probe) - home.toWorld(probe)) < 1e-9 &&
+           length(it->pose.toWorld({}) - home.toWorld({})) < 1e-9;
+}
+
+Slot storyboardSlot(const Assembly& assembly, int index) {
+    const std::vector<Step> steps = script();
+    if (index < 0 || index >= static_cast<int>(steps.size())) throw std::out_of_range("slot index");
+    const Step& step = steps[static_cast<std::size_t>(index)];
+
+    Slot slot;
+    slot.cutaway = step.cutaway;
+    slot.camera = {kFirstAzimuthDeg + kAzimuthStepDeg * index, kElevationDeg, step.target, step.distance};
+    for (const PartId id : step.present) {
+        const Pose& home = assembly.part(id).home;
+        const auto motion = std::ranges::find_if(step.motions, [id](const Motion& m) { return m.id == id; });
+        slot.parts.push_back({id, motion == step.motions.end() ? home : then(then(motion->local, home), motion->world)});
+    }
+    return slot;
+}
+
+} // namespace kov::framegen
