@@ -1,5 +1,7 @@
 #include "InputTranslator.h"
 
+#include <SDL_syswm.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -48,6 +50,7 @@ InputTranslator::InputTranslator(const WindowLayout& layout)
 void InputTranslator::Dispatch(const SDL_Event& event, FormEvents& form)
 {
     switch (event.type) {
+    case SDL_SYSWMEVENT: OnWindowSystemEvent(event.syswm.msg); break;
     case SDL_TEXTINPUT: OnText(event.text.text, form); break;
     case SDL_KEYDOWN: OnKeyDown(event.key, form); break;
     case SDL_MOUSEBUTTONDOWN: OnButtonDown(event.button, form); break;
@@ -55,6 +58,23 @@ void InputTranslator::Dispatch(const SDL_Event& event, FormEvents& form)
     case SDL_MOUSEMOTION: OnMotion(event.motion, form); break;
     default: break;
     }
+}
+
+// SDL reports each X event this way just before the SDL event it makes of it: a left-button
+// press's server time is kept for the SDL button event that follows at once.
+void InputTranslator::OnWindowSystemEvent(const SDL_SysWMmsg* message)
+{
+    serverPressTime_.reset();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message != nullptr && message->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = message->msg.x11.event;
+        if (x.type == ButtonPress && x.xbutton.button == Button1) {
+            serverPressTime_ = static_cast<Uint32>(x.xbutton.time);
+        }
+    }
+#else
+    (void)message;
+#endif
 }
 
 // Printable characters come from text input, whatever the layout or the key that typed them
@@ -99,7 +119,9 @@ void InputTranslator::OnButtonDown(const SDL_MouseButtonEvent& button, FormEvent
         return;
     }
     leftPressedOnPicture_ = true;
-    pressWasDoubleClick_ = button.clicks >= 2 && button.clicks % 2 == 0;
+    const Uint32 time = serverPressTime_.value_or(button.timestamp);
+    serverPressTime_.reset();
+    pressWasDoubleClick_ = clicks_.Press(time, button.x, button.y);
     if (pressWasDoubleClick_) {
         form.Picture1_DblClick();
     }

@@ -2,10 +2,13 @@
 // Turns SDL's input events into the surface's handler calls: one key press per typed character,
 // clicks and double-clicks, and pointer moves in the surface's own scale.
 
+#include "ClickCounter.h"
 #include "FormRuntime.h"
 #include "Layout.h"
 
 #include <SDL.h>
+
+#include <optional>
 
 namespace kov {
 
@@ -17,6 +20,7 @@ public:
     void Dispatch(const SDL_Event& event, FormEvents& form);
 
 private:
+    void OnWindowSystemEvent(const SDL_SysWMmsg* message);
     void OnText(const char* utf8, FormEvents& form);
     void OnKeyDown(const SDL_KeyboardEvent& key, FormEvents& form);
     void OnButtonDown(const SDL_MouseButtonEvent& button, FormEvents& form);
@@ -28,6 +32,11 @@ private:
     int clientHeight_;
     bool leftPressedOnPicture_ = false;
     bool pressWasDoubleClick_ = false;
+    // Double-clicks are told by the time each press happened, not by when the viewer read it:
+    // the viewer pumps events once per frame, and a slow pace would make two clicks a second
+    // apart arrive together. On X11 the server's timestamp of the press is used.
+    ClickCounter clicks_;
+    std::optional<Uint32> serverPressTime_;
 };
 
 } // namespace kov

@@ -79,6 +79,8 @@ SdlRuntime::SdlRuntime(const WindowLayout& layout, SdlWindow& window,
                        std::map<std::string, PictureRef, std::less<>> holders)
     : window_(window), input_(layout), holders_(std::move(holders))
 {
+    // The window system's own events carry the true time of each button press.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 PictureRef SdlRuntime::HolderPicture(std::string_view holderName)

@@ -60,7 +60,43 @@ protected:
         return seen;
     }
 
-    bool Type(const std::string& key) const { return x.Run({"xdotool", "key", "--window", window, key}).has_value(); }
+    // Types keys with real input (to the focused window, as a keyboard does).
+    bool Type(const std::vector<std::string>& keys) const
+    {
+        std::vector<std::string> arguments{"key", "--delay", "30"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        return x.Xdotool(arguments);
+    }
+    // Moves the pointer to a client pixel of the window, with real input.
+    bool PointAt(int clientX, int clientY) const
+    {
+        return x.Xdotool({"mousemove", "--window", window, std::to_string(clientX), std::to_string(clientY)});
+    }
+    bool ClickLeft(int times = 1) const
+    {
+        return x.Xdotool({"click", "--repeat", std::to_string(times), "--delay", "60", "1"});
+    }
+
+    // Waits for the frame on show to change and returns the new one (-1 if it did not change):
+    // right after a change a whole delay lies ahead, so a key typed now is read in its pump.
+    int WaitForChange(std::chrono::milliseconds timeout = 20s) const
+    {
+        const int before = WaitForFrame([](int) { return true; }, timeout);
+        return WaitForFrame([before](int frame) { return frame != before; }, timeout);
+    }
+
+    // True if the frame stays the same over a number of consecutive screenshots: at a fast pace
+    // a run would show a different frame almost every time.
+    bool Holds(int screenshots = 8) const
+    {
+        const int first = FrameOnShow();
+        for (int i = 1; i < screenshots; ++i) {
+            if (FrameOnShow() != first) {
+                return false;
+            }
+        }
+        return first >= 0;
+    }
 
     XSession x;
     std::unique_ptr<Process> kov;

@@ -110,6 +110,35 @@ void Process::Signal(int signal) const
     kill(pid_, signal);
 }
 
+OutputLines::~OutputLines()
+{
+    close(fd_);
+}
+
+std::optional<std::string> OutputLines::Next(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto newline = buffered_.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = buffered_.substr(0, newline);
+            buffered_.erase(0, newline + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable{fd_, POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            return std::nullopt;
+        }
+        char buffer[4096];
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        buffered_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 std::optional<std::string> Capture(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                                    std::chrono::milliseconds timeout)
 {

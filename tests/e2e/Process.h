@@ -37,6 +37,22 @@ private:
 std::optional<std::string> Capture(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                                    std::chrono::milliseconds timeout = 10s);
 
+// Reads a child's output line by line, waiting for each line against a deadline.
+class OutputLines {
+public:
+    explicit OutputLines(int fd) : fd_(fd) {}
+    ~OutputLines();
+    OutputLines(const OutputLines&) = delete;
+    OutputLines& operator=(const OutputLines&) = delete;
+
+    // The next line, or nullopt if none came within the timeout or the output ended.
+    std::optional<std::string> Next(std::chrono::milliseconds timeout);
+
+private:
+    int fd_;
+    std::string buffered_;
+};
+
 // Polls the condition until it holds or the deadline passes.
 template <typename Condition>
 bool WaitUntil(Condition condition, std::chrono::milliseconds timeout, std::chrono::milliseconds interval = 50ms)

@@ -29,6 +29,11 @@ XSession::XSession()
     if (!WaitUntil([this] { return Run({"wmctrl", "-m"}).has_value(); }, 10s, 50ms)) {
         throw std::runtime_error("openbox did not start");
     }
+    // The pointer starts in a corner where no window opens, so that nothing moves it over a
+    // window unless a test does.
+    if (!Xdotool({"mousemove", "1023", "767"})) {
+        throw std::runtime_error("xdotool cannot move the pointer");
+    }
 }
 
 XSession::~XSession()
@@ -50,9 +55,16 @@ std::optional<std::string> XSession::Run(const std::vector<std::string>& argv) c
     return kov::test::Capture(argv, Environment());
 }
 
-std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv) const
+std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv, int* stdoutPipe) const
 {
-    return std::make_unique<Process>(argv, Environment());
+    return std::make_unique<Process>(argv, Environment(), stdoutPipe);
+}
+
+bool XSession::Xdotool(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return Run(argv).has_value();
 }
 
 std::optional<std::string> XSession::FindWindow(pid_t pid, std::chrono::milliseconds timeout) const

@@ -185,10 +185,10 @@ TEST_F(SdlPumpTest, ClicksDoubleClicksAndMovesInTheSurfaceScale)
     Motion(-8, 400, SDL_BUTTON_LMASK); // outside while a button is held: passed on as it comes
     Button(SDL_MOUSEBUTTONDOWN, 10, 10, 1);
     Button(SDL_MOUSEBUTTONUP, 10, 10, 1);
-    Button(SDL_MOUSEBUTTONDOWN, 10, 10, 2);
-    Button(SDL_MOUSEBUTTONUP, 10, 10, 2);
-    Button(SDL_MOUSEBUTTONDOWN, 10, 10, 1);
-    Button(SDL_MOUSEBUTTONUP, 600, 10, 1); // released off the picture: no click
+    Button(SDL_MOUSEBUTTONDOWN, 11, 10, 2);
+    Button(SDL_MOUSEBUTTONUP, 11, 10, 2);
+    Button(SDL_MOUSEBUTTONDOWN, 300, 10, 1); // far from the last press: a click, however soon
+    Button(SDL_MOUSEBUTTONUP, 600, 10, 1);   // released off the picture: no click
     runtime.PumpEvents();
     EXPECT_EQ(form.calls, (std::vector<std::string>{"move 0 0 0.000000 0.000000", "move 1 0 14.853730 14.960938",
                                                     "move 1 0 -0.290680 15.546875", "click", "dblclick"}));

@@ -1,0 +1,18 @@
+#include "ClickCounter.h"
+
+#include <cstdlib>
+
+namespace kov {
+
+bool ClickCounter::Press(std::uint32_t timeMs, int x, int y)
+{
+    const bool doubleClick = havePrevious_ && timeMs - previousTime_ <= DoubleClickMilliseconds &&
+                             std::abs(x - previousX_) <= DoubleClickSlop && std::abs(y - previousY_) <= DoubleClickSlop;
+    havePrevious_ = !doubleClick;
+    previousTime_ = timeMs;
+    previousX_ = x;
+    previousY_ = y;
+    return doubleClick;
+}
+
+} // namespace kov

@@ -1,0 +1,24 @@
+#pragma once
+// Tells a double-click from two single clicks by the times and places of the presses.
+
+#include <cstdint>
+
+namespace kov {
+
+class ClickCounter {
+public:
+    static constexpr std::uint32_t DoubleClickMilliseconds = 500;
+    static constexpr int DoubleClickSlop = 4; // pixels the pointer may move between the presses
+
+    // Registers a press of the left button at the given time (milliseconds, any clock that
+    // wraps at 32 bits) and place; true if it completes a double-click. A third press starts over.
+    bool Press(std::uint32_t timeMs, int x, int y);
+
+private:
+    bool havePrevious_ = false;
+    std::uint32_t previousTime_ = 0;
+    int previousX_ = 0;
+    int previousY_ = 0;
+};
+
+} // namespace kov
