@@ -26,6 +26,16 @@ void Image::set(int x, int y, Rgb colour) {
     std::copy(colour.begin(), colour.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+double srgbToLinear(std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+std::uint8_t linearToSrgb(double linear) {
+    const double c = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+}
+
 Image Image::shrunk(int width, int height) const {
     if (width <= 0 || height <= 0 || width > width_ || height > height_) {
         throw std::invalid_argument("shrunk size must be positive and no larger than the picture");
@@ -35,7 +45,8 @@ Image Image::shrunk(int width, int height) const {
     const double sy = static_cast<double>(height_) / height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            // Average the source pixels under this one, weighted by overlap.
+            // Average the source pixels under this one, weighted by overlap,
+            // in linear light so edges keep their brightness.
             std::array<double, 3> sum{};
             double area = 0.0;
             const double x0 = x * sx;
@@ -47,12 +58,12 @@ Image Image::shrunk(int width, int height) const {
                 for (int u = static_cast<int>(x0); u < std::min(width_, static_cast<int>(std::ceil(x1))); ++u) {
                     const double w = wy * (std::min(x1, u + 1.0) - std::max(x0, static_cast<double>(u)));
                     const Rgb c = at(u, v);
-                    for (int k = 0; k < 3; ++k) sum[k] += w * c[k];
+                    for (int k = 0; k < 3; ++k) sum[k] += w * srgbToLinear(c[k]);
                     area += w;
                 }
             }
             Rgb c{};
-            for (int k = 0; k < 3; ++k) c[k] = static_cast<std::uint8_t>(std::lround(sum[k] / area));
+            for (int k = 0; k < 3; ++k) c[k] = linearToSrgb(sum[k] / area);
             out.set(x, y, c);
         }
     }

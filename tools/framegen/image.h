@@ -9,6 +9,10 @@ namespace kov::framegen {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
+// Conversions between the sRGB-encoded bytes of a picture and linear light.
+double srgbToLinear(std::uint8_t value);
+std::uint8_t linearToSrgb(double linear);
+
 class Image {
 public:
     Image(int width, int height);
@@ -19,7 +23,7 @@ public:
     void set(int x, int y, Rgb colour);
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-    // Box-filtered copy at a smaller size.
+    // Box-filtered copy at a smaller size, averaged in linear light.
     Image shrunk(int width, int height) const;
     // Copies source into this picture with its top-left corner at (x, y).
     void paste(const Image& source, int x, int y);

@@ -30,11 +30,6 @@ double toneMap(double x) {
     return std::clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
-std::uint8_t encodeSrgb(double linear) {
-    const double c = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-    return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
-}
-
 double luminance(Vec3 c) { return 0.2126 * c.x + 0.7152 * c.y + 0.0722 * c.z; }
 
 // Runs body(row) for every row, rows dealt out in turn to the threads.
@@ -146,7 +141,7 @@ Image Renderer::render(const Slot& slot) const {
                 }
                 c = c / static_cast<double>(grid * grid);
             }
-            image.set(x, y, {encodeSrgb(c.x), encodeSrgb(c.y), encodeSrgb(c.z)});
+            image.set(x, y, {linearToSrgb(c.x), linearToSrgb(c.y), linearToSrgb(c.z)});
         }
     });
     return image;

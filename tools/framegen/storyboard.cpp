@@ -78,10 +78,10 @@ std::vector<Step> script() {
         {mechanism, {}, false, {0.0, 0.0, 0.05}, 3.9},
         {levers, {}, false, {0.0, 0.08, -0.08}, 1.75},
         {levers, {move(Link, {0.0, -0.22, 0.0})}, false, {0.0, 0.0, -0.1}, 1.9},
-        {levers, {move(Link, {0.0, -0.4, 0.0}), move(PivotA, {-0.1, 0.0, 0.0}), move(PivotB, {0.1, 0.0, 0.0})},
-         false, {0.0, -0.05, -0.12}, 2.2},
-        {levers, {move(Link, {0.0, -0.4, -0.08}), move(PivotA, {-0.18, 0.0, 0.0}), move(PivotB, {0.18, 0.0, 0.0})},
-         false, {0.0, -0.05, -0.14}, 2.35},
+        {levers, {move(Link, {0.0, -0.36, 0.0}), move(PivotA, {-0.07, 0.0, 0.0}), move(PivotB, {0.07, 0.0, 0.0})},
+         false, {0.0, -0.08, -0.12}, 2.0},
+        {levers, {move(Link, {0.0, -0.4, -0.07}), move(PivotA, {-0.12, 0.0, 0.0}), move(PivotB, {0.12, 0.0, 0.0})},
+         false, {0.0, -0.1, -0.2}, 2.1},
     };
 }
 
