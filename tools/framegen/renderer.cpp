@@ -15,7 +15,6 @@ namespace kov::framegen {
 
 namespace {
 
-constexpr double kExposure = 1.0;
 constexpr double kEdgeContrast = 0.035; // in tone-mapped linear units
 
 struct Sample {
@@ -26,7 +25,6 @@ struct Sample {
 
 // Filmic curve: keeps highlights from clipping hard; maps 0 to exactly 0.
 double toneMap(double x) {
-    x *= kExposure;
     return std::clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 

@@ -99,9 +99,12 @@ bool Slot::atHome(const Assembly& assembly, PartId id) const {
     const auto it = std::ranges::find_if(parts, [id](const Placement& p) { return p.id == id; });
     if (it == parts.end()) return false;
     const Pose& home = assembly.part(id).home;
-    const Vec3 probe{0.3, 0.2, 0.1};
-    return length(it->pose.toWorld(probe) - home.toWorld(probe)) < 1e-9 &&
-           length(it->pose.toWorld({}) - home.toWorld({})) < 1e-9;
+    const Pose& here = it->pose;
+    constexpr double kTolerance = 1e-9;
+    return length(here.translation - home.translation) < kTolerance &&
+           length(here.rotation.row0 - home.rotation.row0) < kTolerance &&
+           length(here.rotation.row1 - home.rotation.row1) < kTolerance &&
+           length(here.rotation.row2 - home.rotation.row2) < kTolerance;
 }
 
 Slot storyboardSlot(const Assembly& assembly, int index) {
