@@ -51,6 +51,9 @@ void SdlWindow::Show()
 {
     SDL_ShowWindow(window_.get());
     SDL_RaiseWindow(window_.get());
+    // Take the keyboard at once, so that keys typed before any click reach the picture: some
+    // window managers do not give a new window the focus on their own.
+    SDL_SetWindowInputFocus(window_.get());
     Repaint();
 }
 

@@ -19,7 +19,7 @@ constexpr int Forward(int frame, int steps = 1)
 TEST_F(KeyboardE2e, SlashHoldsTheStartUpRunThenStepKeysStepOneFrameEach)
 {
     // The pointer over the top-left corner makes the pace as fast as it gets.
-    ASSERT_TRUE(PointAt(2, 2));
+    ASSERT_TRUE(SetPace(2, 2));
     ASSERT_TRUE(Type({"slash"}));
     ASSERT_TRUE(WaitUntil([&] { return Holds(); }, 20s, 0ms)) << "the run did not stop";
     const int held = FrameOnShow();
@@ -74,7 +74,7 @@ TEST_F(KeyboardE2e, DoubleClickEndsWithStatusZeroInKeyboardMode)
 
 TEST_F(KeyboardE2e, DoubleClickEndsWithStatusZeroInMouseMode)
 {
-    ASSERT_TRUE(PointAt(200, 150));
+    ASSERT_TRUE(SetPace(200, 150));
     ASSERT_TRUE(ClickLeft());
     // In mouse mode a move steps one frame and holds: proof that the click switched modes.
     ASSERT_TRUE(PointAt(200, 170));

@@ -72,6 +72,9 @@ protected:
     {
         return x.Xdotool({"mousemove", "--window", window, std::to_string(clientX), std::to_string(clientY)});
     }
+    // Moves the pointer over the window and waits until the program has read the move (the
+    // frame changes after the pump that reads it), so that the pace it sets is in force.
+    bool SetPace(int clientX, int clientY) const { return PointAt(clientX, clientY) && WaitForChange() >= 0; }
     bool ClickLeft(int times = 1) const
     {
         return x.Xdotool({"click", "--repeat", std::to_string(times), "--delay", "60", "1"});
