@@ -42,6 +42,15 @@ TEST_F(WindowE2e, CloseRequestFromTheWindowManagerEndsWithStatusZero)
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
+TEST_F(WindowE2e, LosingTheXServerEndsWithAFailingStatusInsteadOfRunningOn)
+{
+    ASSERT_GE(WaitForFrame([](int frame) { return frame >= 0; }), 0);
+    x.KillServer();
+    const std::optional<int> status = kov->WaitFor(10s);
+    ASSERT_TRUE(status) << "still running without its display";
+    EXPECT_NE(*status, 0);
+}
+
 TEST_F(WindowE2e, TerminateAndInterruptEndCleanly)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
