@@ -9,6 +9,27 @@
 namespace kov::test {
 namespace {
 
+// Client pixel (x, y) lies over inner pixel (x - 2, y - 2) of the surface, whose user scale is
+// 14.882798 units across 512 columns and 29.84375 units down 764 rows.
+TEST(CoordinateScale, ClientPixelsMapToTheSurfaceScale)
+{
+    struct Case {
+        int clientX, clientY;
+        float x, y;
+    };
+    const SurfaceLayout& scale = KovLayout.picture1;
+    for (const Case c : {Case{2, 2, 0.0f, 0.0f}, Case{513, 385, 14.85373f, 14.9609375f},
+                         Case{3, 3, 0.029068f, 0.0390625f}, Case{2, 386, 0.0f, 15.0f}, Case{0, 0, -0.058136f, -0.078125f},
+                         Case{2 + 256, 2 + 764, 7.441399f, 29.84375f}}) {
+        EXPECT_NEAR(scale.UserX(c.clientX), c.x, 2e-6f) << c.clientX;
+        EXPECT_FLOAT_EQ(scale.UserY(c.clientY), c.y) << c.clientY;
+    }
+    // Rows are exact steps of 0.0390625 (1 / 25.6) all the way down the visible part.
+    for (int row = 0; row < 384; ++row) {
+        EXPECT_EQ(scale.UserY(2 + row + 1) - scale.UserY(2 + row), 0.0390625f) << "row " << row;
+    }
+}
+
 TEST(PointerPace, KeyboardModeSetsThePaceFromThePositionAndNothingElse)
 {
     ScriptedRuntime runtime(0);
