@@ -21,6 +21,8 @@ void SetHints()
     // Draw through the window surface in software: on a machine without a GPU, SDL's GL path
     // costs far more start-up time, memory and time per frame.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    // A picture viewer leaves the screen saver alone, as other desktop viewers do.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
 
 // Only the real windowing systems will do: SDL would otherwise fall back quietly to an
