@@ -26,7 +26,7 @@ using namespace kov::framegen;
 
 // Each picture gets the best JPEG quality that fits its share of the byte
 // budget: about 0.5 MB for all 18.
-constexpr std::size_t kFrameBudget = 30 * 1024;
+constexpr std::size_t kFrameBudget = std::size_t{30} * 1024;
 constexpr int kLowestQuality = 80;
 constexpr int kHighestQuality = 96;
 

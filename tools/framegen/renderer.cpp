@@ -37,6 +37,7 @@ void forEachRow(int rows, int threads, const std::function<void(int)>& body) {
         return;
     }
     std::vector<std::jthread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
     for (int k = 0; k < threads; ++k) {
         workers.emplace_back([&, k] {
             for (int y = k; y < rows; y += threads) body(y);
