@@ -51,19 +51,23 @@ void Pace(benchmark::State& state)
     MicrosecondPasses passes;
     double total = 0.0;
     double worst = 0.0;
+    std::int64_t offBy2Percent = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         passes.Run(PassCount(static_cast<float>(k)));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
-        worst = std::max(worst, std::abs(seconds / nominal - 1.0));
+        const double error = std::abs(seconds / nominal - 1.0);
+        worst = std::max(worst, error);
+        offBy2Percent += error > 0.02 ? 1 : 0;
     }
     const double mean = total / static_cast<double>(state.iterations());
     state.counters["k_us"] = static_cast<double>(k);
     state.counters["mean_us"] = mean * 1e6;
     state.counters["error_%"] = (mean / nominal - 1.0) * 100.0;
     state.counters["worst_%"] = worst * 100.0;
+    state.counters["waits_off_2%"] = static_cast<double>(offBy2Percent);
 }
 
 } // namespace
