@@ -2,6 +2,8 @@
 
 #include "EmbeddedFrames.h"
 
+#include <string>
+
 namespace kov {
 
 namespace {
@@ -12,7 +14,12 @@ std::vector<DecodedImage> DecodeShare(int worker, int workers, PixelLayout layou
     JpegDecoder decoder;
     std::vector<DecodedImage> images;
     for (int file = worker + 1; file <= EmbeddedFrameCount; file += workers) {
-        images.push_back(decoder.Decode(EmbeddedFrame(file), layout));
+        try {
+            images.push_back(decoder.Decode(EmbeddedFrame(file), layout));
+        } catch (const JpegError& error) {
+            throw JpegError("picture " + std::to_string(file) + " of " + std::to_string(EmbeddedFrameCount) +
+                            " cannot be shown: " + error.what());
+        }
     }
     return images;
 }

@@ -45,7 +45,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 
 } // namespace
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int* stdoutPipe)
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int* stdoutPipe,
+                 bool withStderr)
 {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = MergedEnvironment(environment);
@@ -61,6 +62,9 @@ Process::Process(const std::vector<std::string>& argv, const std::vector<std::st
             throw std::runtime_error("pipe failed");
         }
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        if (withStderr) {
+            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+        }
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }

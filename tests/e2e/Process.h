@@ -14,9 +14,10 @@ using namespace std::chrono_literals;
 class Process {
 public:
     // Starts the program (looked up on PATH) with the given arguments and extra environment
-    // entries ("NAME=value"; "NAME=" removes NAME). Output goes to /dev/null unless captured.
+    // entries ("NAME=value"; "NAME=" removes NAME). Standard output goes to /dev/null unless
+    // captured into *stdoutPipe; standard error goes there too if withStderr.
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
-            int* stdoutPipe = nullptr);
+            int* stdoutPipe = nullptr, bool withStderr = false);
     ~Process(); // kills the process if it still runs
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

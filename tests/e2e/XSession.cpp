@@ -55,9 +55,9 @@ std::optional<std::string> XSession::Run(const std::vector<std::string>& argv) c
     return kov::test::Capture(argv, Environment());
 }
 
-std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv, int* stdoutPipe) const
+std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv, int* stdoutPipe, bool withStderr) const
 {
-    return std::make_unique<Process>(argv, Environment(), stdoutPipe);
+    return std::make_unique<Process>(argv, Environment(), stdoutPipe, withStderr);
 }
 
 bool XSession::Xdotool(const std::vector<std::string>& arguments) const

@@ -1,0 +1,134 @@
+// What the desktop does to the window: minimising, covering, and a damaged picture.
+
+#include "KovSession.h"
+
+namespace kov::test {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelOf(const Screenshot& shot, int x, int y)
+{
+    const unsigned char* p = &shot.rgb[static_cast<std::size_t>((y * shot.width + x) * 3)];
+    return {p[0], p[1], p[2]};
+}
+
+bool operator==(Rgb a, Rgb b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// The sunken edge around the picture: two dark lines top and left, two light ones right.
+bool EdgeIsIntact(const Screenshot& shot)
+{
+    constexpr Rgb outerShadow{128, 128, 128};
+    constexpr Rgb innerShadow{64, 64, 64};
+    constexpr Rgb outerLight{255, 255, 255};
+    constexpr Rgb innerLight{212, 208, 200};
+    if (shot.width != 516 || shot.height != 386) {
+        return false;
+    }
+    for (int y = 2; y < 386; ++y) {
+        if (!(PixelOf(shot, 0, y) == outerShadow && PixelOf(shot, 1, y) == innerShadow &&
+              PixelOf(shot, 514, y) == innerLight && PixelOf(shot, 515, y) == outerLight)) {
+            return false;
+        }
+    }
+    for (int x = 2; x < 514; ++x) {
+        if (!(PixelOf(shot, x, 0) == outerShadow && PixelOf(shot, x, 1) == innerShadow)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class DesktopE2e : public KovSession {
+protected:
+    // The window shows its edge and exactly one of the frames, and nothing else.
+    bool ShowsOnlyItself() const
+    {
+        const auto shot = x.Capture(window);
+        return shot && EdgeIsIntact(*shot) && matcher_->ShowsExactly(*shot, matcher_->Identify(*shot));
+    }
+};
+
+TEST_F(DesktopE2e, MinimisedAndRestoredTheWindowShowsExactlyTheFrameAndItsEdge)
+{
+    ASSERT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
+    ASSERT_TRUE(x.Xdotool({"windowminimize", "--sync", window}));
+    ASSERT_TRUE(x.Run({"wmctrl", "-i", "-a", window}));
+    ASSERT_TRUE(WaitUntil([&] { return x.Run({"xdotool", "search", "--onlyvisible", "--name", "^KOV "}).has_value(); },
+                          20s));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
+    EXPECT_TRUE(kov->Running());
+}
+
+TEST_F(DesktopE2e, CoveredAndUncoveredTheEdgeIsRepainted)
+{
+    ASSERT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
+    // A window over the left part of KOV, then gone again.
+    const auto cover = x.Start({"xmessage", "-name", "cover", "-geometry", "200x200", "covering"});
+    std::optional<std::string> coverWindow;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto found = x.Run({"xdotool", "search", "--onlyvisible", "--classname", "cover"});
+            if (found && !found->empty()) {
+                coverWindow = found->substr(0, found->find('\n'));
+            }
+            return coverWindow.has_value();
+        },
+        20s));
+    const std::string position = x.Run({"xdotool", "getwindowgeometry", "--shell", window}).value_or("");
+    const auto value = [&](const std::string& key) {
+        const auto at = position.find(key + "=");
+        return at == std::string::npos ? 0 : std::stoi(position.substr(at + key.size() + 1));
+    };
+    ASSERT_TRUE(x.Xdotool({"windowmove", "--sync", *coverWindow, std::to_string(value("X") - 50),
+                           std::to_string(value("Y") + 20)}));
+    ASSERT_TRUE(x.Xdotool({"windowraise", *coverWindow}));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = x.Capture(window);
+            return shot && !EdgeIsIntact(*shot);
+        },
+        20s))
+        << "the cover never showed over the window";
+    cover->Signal(SIGTERM);
+    cover->WaitFor(10s);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
+}
+
+TEST(DamagedPicture, ReportsTheErrorInAMessageAndExitsWithStatusOne)
+{
+    XSession x;
+    int out = -1;
+    const auto kov = x.Start({KOV_DAMAGED_BINARY}, &out, true);
+    OutputLines output(out);
+    const auto message = output.Next(20s);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("picture 7 of 18 cannot be shown"), std::string::npos) << *message;
+    // The same message in a message box titled "KOV", until it is dismissed. (Its title is
+    // UTF-8 only, which wmctrl reads and xdotool does not.)
+    std::optional<std::string> box;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string windows = x.Run({"wmctrl", "-l"}).value_or("");
+            const auto end = windows.find(" KOV\n");
+            if (end != std::string::npos) {
+                const auto start = windows.rfind('\n', end);
+                const std::string line = windows.substr(start == std::string::npos ? 0 : start + 1);
+                box = line.substr(0, line.find(' '));
+            }
+            return box.has_value();
+        },
+        20s))
+        << "no message box";
+    EXPECT_TRUE(kov->Running());
+    ASSERT_TRUE(x.Run({"wmctrl", "-i", "-c", *box}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
+}
+
+} // namespace
+} // namespace kov::test
