@@ -1,6 +1,7 @@
 #include "XSession.h"
 
 #include <csignal>
+#include <sstream>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -82,24 +83,25 @@ std::optional<std::string> XSession::FindWindow(pid_t pid, std::chrono::millisec
     return found;
 }
 
+// One process a screenshot (import writes a binary PPM: "P6 <width> <height> 255\n" + RGB), so
+// that a busy machine can still take several a second.
 std::optional<Screenshot> XSession::Capture(const std::string& window) const
 {
-    const auto size = Run({"xdotool", "getwindowgeometry", "--shell", window});
-    const auto rgb = Run({"import", "-silent", "-window", window, "-depth", "8", "rgb:-"});
-    if (!size || !rgb) {
+    const auto ppm = Run({"import", "-silent", "-window", window, "-depth", "8", "ppm:-"});
+    if (!ppm) {
         return std::nullopt;
     }
+    std::istringstream header(*ppm);
+    std::string magic;
     Screenshot shot;
-    const auto value = [&](const std::string& key) {
-        const auto at = size->find(key + "=");
-        return at == std::string::npos ? 0 : std::stoi(size->substr(at + key.size() + 1));
-    };
-    shot.width = value("WIDTH");
-    shot.height = value("HEIGHT");
-    shot.rgb.assign(rgb->begin(), rgb->end());
-    if (shot.rgb.size() != static_cast<std::size_t>(shot.width * shot.height * 3)) {
+    int maximum = 0;
+    header >> magic >> shot.width >> shot.height >> maximum;
+    const auto dataStart = static_cast<std::size_t>(header.tellg()) + 1;
+    const auto size = static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height) * 3;
+    if (!header || magic != "P6" || maximum != 255 || ppm->size() != dataStart + size) {
         return std::nullopt;
     }
+    shot.rgb.assign(ppm->begin() + static_cast<std::ptrdiff_t>(dataStart), ppm->end());
     return shot;
 }
 
