@@ -13,6 +13,11 @@ struct KeyCase {
     std::vector<int> framesInAHold; // the three frames after the key, typed in a hold on frame 1
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << "character code " << c.code;
+}
+
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTable, PostsItsRequestAndTheLoopActsOnIt)

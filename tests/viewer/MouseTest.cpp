@@ -132,6 +132,11 @@ struct RestoreCase {
     std::vector<int> afterLeaving; // the three frames after the second click
 };
 
+void PrintTo(const RestoreCase& c, std::ostream* out)
+{
+    *out << c.state;
+}
+
 class SnapshotRestore : public ::testing::TestWithParam<RestoreCase> {};
 
 TEST_P(SnapshotRestore, ResumesTheRunOrHoldInForceFromTheFrameReached)

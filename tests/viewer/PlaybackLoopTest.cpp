@@ -125,6 +125,11 @@ struct Transition {
     int laterDelta;                // change per iteration from then on
 };
 
+void PrintTo(const Transition& t, std::ostream* out)
+{
+    *out << t.from << " then '" << t.request << "'";
+}
+
 class TransitionTable : public ::testing::TestWithParam<Transition> {};
 
 TEST_P(TransitionTable, FirstIterationMovesAsTheTableSaysThenTheStateReachedGoesOn)
@@ -192,6 +197,11 @@ struct PassCase {
     float k;
     std::uint64_t passes;
 };
+
+void PrintTo(const PassCase& c, std::ostream* out)
+{
+    *out << "k = " << c.k;
+}
 
 class PaceDelayPasses : public ::testing::TestWithParam<PassCase> {};
 
