@@ -27,7 +27,14 @@ XSession::XSession()
     }
     display_ = ":" + number;
     windowManager_ = Start({"openbox"});
-    if (!WaitUntil([this] { return Run({"wmctrl", "-m"}).has_value(); }, 10s, 50ms)) {
+    // wmctrl answers halfway through openbox's start already; a window mapped before openbox
+    // has finished starting is never managed. The desktop mode is known only once it has.
+    if (!WaitUntil(
+            [this] {
+                const auto info = Run({"wmctrl", "-m"});
+                return info && info->find("desktop\" mode: OFF") != std::string::npos;
+            },
+            30s, 50ms)) {
         throw std::runtime_error("openbox did not start");
     }
     // The pointer starts in a corner where no window opens, so that nothing moves it over a

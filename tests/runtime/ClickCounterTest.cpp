@@ -16,6 +16,11 @@ struct PressSequence {
     std::vector<bool> doubles;
 };
 
+void PrintTo(const PressSequence& sequence, std::ostream* out)
+{
+    *out << sequence.what;
+}
+
 class ClickCounting : public ::testing::TestWithParam<PressSequence> {};
 
 TEST_P(ClickCounting, DoubleClickOnlyForTwoPressesCloseInTimeAndPlace)
