@@ -5,8 +5,7 @@
 #include "Registrations.h"
 
 #include "BusyPasses.h"
-#include "EmbeddedFrames.h"
-#include "JpegDecoder.h"
+#include "FrameDecoding.h"
 #include "Layout.h"
 #include "SdlPicture.h"
 #include "SdlRuntime.h"
@@ -28,21 +27,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The holders' pictures, decoded straight into the window surface's format.
-std::map<std::string, PictureRef, std::less<>> MakeHolders(Uint32 surfaceFormat)
+// The holders' pictures, decoded as at start-up and kept in the window surface's format.
+HolderPictures Holders(Uint32 surfaceFormat)
 {
-    const auto layout = PixelLayoutOf(surfaceFormat);
-    if (!layout) {
-        throw RuntimeError(std::string("no JPEG byte order for the window format ") +
-                           SDL_GetPixelFormatName(surfaceFormat));
-    }
-    JpegDecoder decoder;
-    std::map<std::string, PictureRef, std::less<>> holders;
-    for (const HolderLayout& holder : KovLayout.holders) {
-        holders.emplace(holder.name, std::make_shared<const SdlPicture>(
-                                         decoder.Decode(EmbeddedFrame(holder.frameFile), *layout), surfaceFormat));
-    }
-    return holders;
+    return MakeHolders(KovLayout, FrameDecoding(PixelLayout::BGRX).Take(), SDL_PIXELFORMAT_RGB888, surfaceFormat);
 }
 
 // Lets the window manager map and expose the window before the clock starts.
@@ -57,8 +45,6 @@ void Settle(SdlRuntime& runtime)
 
 void MeasureIterations(benchmark::State& state)
 {
-    // The program's own setting: software drawing through the window surface.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     SdlVideo video;
     const std::string driver = SDL_GetCurrentVideoDriver();
     if (driver == "dummy" || driver == "offscreen") {
@@ -66,7 +52,7 @@ void MeasureIterations(benchmark::State& state)
         return;
     }
     SdlWindow window(KovLayout);
-    SdlRuntime runtime(KovLayout, window, MakeHolders(window.SurfaceFormat()));
+    SdlRuntime runtime(KovLayout, window, Holders(window.SurfaceFormat()));
     std::vector<PictureRef> frames;
     for (const HolderLayout& holder : KovLayout.holders) {
         frames.push_back(runtime.HolderPicture(holder.name));

@@ -17,7 +17,8 @@ struct SdlSurfaceDeleter {
 using WindowPtr = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
-// SDL's video subsystem, initialised for the lifetime of this object.
+// SDL's video subsystem, set up as this program draws (software through the window surface) and
+// initialised for the lifetime of this object.
 class SdlVideo {
 public:
     SdlVideo();

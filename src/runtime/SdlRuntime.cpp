@@ -15,15 +15,7 @@ namespace {
 // before the window exists, and converted once in the rare case that the guess was wrong.
 constexpr Uint32 ExpectedScreenFormat = SDL_PIXELFORMAT_RGB888;
 constexpr PixelLayout ExpectedScreenLayout = PixelLayout::BGRX;
-
-void SetHints()
-{
-    // Draw through the window surface in software: on a machine without a GPU, SDL's GL path
-    // costs far more start-up time, memory and time per frame.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-    // A picture viewer leaves the screen saver alone, as other desktop viewers do.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-}
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "BGRX in memory is RGB888 on a little-endian host");
 
 // Only the real windowing systems will do: SDL would otherwise fall back quietly to an
 // invisible off-screen window when no display can be opened. Tests ask for one explicitly.
@@ -36,26 +28,6 @@ void CheckDisplay()
     }
 }
 
-std::map<std::string, PictureRef, std::less<>> MakeHolders(const WindowLayout& layout,
-                                                          std::vector<DecodedImage> images,
-                                                          Uint32 screenFormat)
-{
-    std::vector<std::shared_ptr<const SdlPicture>> pictures;
-    for (DecodedImage& image : images) {
-        auto picture = std::make_shared<const SdlPicture>(std::move(image), ExpectedScreenFormat);
-        if (screenFormat != ExpectedScreenFormat) {
-            picture = std::make_shared<const SdlPicture>(
-                SurfacePtr(SDL_ConvertSurfaceFormat(picture->Surface(), screenFormat, 0)));
-        }
-        pictures.push_back(std::move(picture));
-    }
-    std::map<std::string, PictureRef, std::less<>> holders;
-    for (const HolderLayout& holder : layout.holders) {
-        holders.emplace(holder.name, pictures.at(static_cast<std::size_t>(holder.frameFile - 1)));
-    }
-    return holders;
-}
-
 void ReportError(const char* message)
 {
     std::fprintf(stderr, "kov: %s\n", message);
@@ -64,21 +36,8 @@ void ReportError(const char* message)
 
 } // namespace
 
-SdlVideo::SdlVideo()
-{
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw RuntimeError(std::string("cannot start the video system: ") + SDL_GetError());
-    }
-}
-
-SdlVideo::~SdlVideo()
-{
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
-}
-
 SdlRuntime::SdlRuntime(const WindowLayout& layout, SdlWindow& window,
-                       std::map<std::string, PictureRef, std::less<>> holders)
+                       HolderPictures holders)
     : window_(window), input_(layout), holders_(std::move(holders))
 {
     // The window system's own events carry the true time of each button press.
@@ -151,11 +110,10 @@ int RunForm(const WindowLayout& layout, const FormFactory& makeForm)
 {
     try {
         FrameDecoding decoding(ExpectedScreenLayout);
-        SetHints();
         SdlVideo video;
         CheckDisplay();
         SdlWindow window(layout);
-        SdlRuntime runtime(layout, window, MakeHolders(layout, decoding.Take(), window.SurfaceFormat()));
+        SdlRuntime runtime(layout, window, MakeHolders(layout, decoding.Take(), ExpectedScreenFormat, window.SurfaceFormat()));
         window.Show();
         const std::unique_ptr<FormEvents> form = makeForm(runtime);
         runtime.Attach(*form);

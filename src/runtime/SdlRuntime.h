@@ -8,7 +8,6 @@
 #include "SdlWindow.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -16,8 +15,7 @@ namespace kov {
 
 class SdlRuntime final : public FormRuntime {
 public:
-    SdlRuntime(const WindowLayout& layout, SdlWindow& window,
-               std::map<std::string, PictureRef, std::less<>> holders);
+    SdlRuntime(const WindowLayout& layout, SdlWindow& window, HolderPictures holders);
 
     // The form whose handlers the pump raises.
     void Attach(FormEvents& form) { form_ = &form; }
@@ -36,7 +34,7 @@ private:
 
     SdlWindow& window_;
     InputTranslator input_;
-    std::map<std::string, PictureRef, std::less<>> holders_;
+    HolderPictures holders_;
     FormEvents* form_ = nullptr;
 };
 
