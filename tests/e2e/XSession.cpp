@@ -26,22 +26,40 @@ XSession::XSession()
         throw std::runtime_error("Xvfb did not start");
     }
     display_ = ":" + number;
-    windowManager_ = Start({"openbox"});
-    // wmctrl answers halfway through openbox's start already; a window mapped before openbox
-    // has finished starting is never managed. The desktop mode is known only once it has.
-    if (!WaitUntil(
-            [this] {
-                const auto info = Run({"wmctrl", "-m"});
-                return info && info->find("desktop\" mode: OFF") != std::string::npos;
-            },
-            30s, 50ms)) {
-        throw std::runtime_error("openbox did not start");
-    }
+    StartWindowManager();
     // The pointer starts in a corner where no window opens, so that nothing moves it over a
     // window unless a test does.
     if (!Xdotool({"mousemove", "1023", "767"})) {
         throw std::runtime_error("xdotool cannot move the pointer");
     }
+}
+
+// wmctrl answers halfway through openbox's start already; a window mapped before openbox has
+// finished starting is never managed. The desktop mode is known only once it has. On a busy
+// machine openbox has been seen not to come up at all now and then: it gets a second chance.
+void XSession::StartWindowManager()
+{
+    std::string said;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int out = -1;
+        windowManager_ = Start({"openbox", "--sm-disable"}, &out, true);
+        // Kept open for the session: openbox must never write into a closed pipe.
+        windowManagerOutput_ = std::make_unique<OutputLines>(out);
+        const bool ready = WaitUntil(
+            [this] {
+                const auto info = Run({"wmctrl", "-m"});
+                return info && info->find("desktop\" mode: OFF") != std::string::npos;
+            },
+            15s, 50ms);
+        if (ready) {
+            return;
+        }
+        while (const auto line = windowManagerOutput_->Next(100ms)) {
+            said += *line + "\n";
+        }
+        windowManager_.reset();
+    }
+    throw std::runtime_error("openbox did not start; it said:\n" + said);
 }
 
 XSession::~XSession()

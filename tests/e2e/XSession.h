@@ -41,9 +41,12 @@ public:
     void KillServer();
 
 private:
+    void StartWindowManager();
+
     std::string display_;
     std::unique_ptr<Process> server_;
     std::unique_ptr<Process> windowManager_;
+    std::unique_ptr<OutputLines> windowManagerOutput_;
 };
 
 } // namespace kov::test
