@@ -22,11 +22,15 @@ protected:
 
     void SetUp() override
     {
-        kov = x.Start({KOV_BINARY});
-        const auto found = x.FindWindow(kov->Pid(), 20s);
+        kov = x.Start(Command());
+        const auto found = x.FindWindow(kov->Pid(), StartTimeout());
         ASSERT_TRUE(found) << "the window did not appear";
         window = *found;
     }
+
+    // How the program is started, and how long its window may take to appear.
+    virtual std::vector<std::string> Command() const { return {KOV_BINARY}; }
+    virtual std::chrono::milliseconds StartTimeout() const { return 20s; }
 
     // The frame on show now, or -1 if the window shows none of them.
     int FrameOnShow() const

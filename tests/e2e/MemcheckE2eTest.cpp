@@ -6,35 +6,29 @@
 namespace kov::test {
 namespace {
 
-class Memcheck : public ::testing::Test {
+class Memcheck : public KovSession {
 protected:
-    XSession x;
+    void SetUp() override
+    {
+#if defined(KOV_SANITIZED)
+        GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+#endif
+        KovSession::SetUp();
+    }
+    std::vector<std::string> Command() const override
+    {
+        return {"valgrind", "--quiet", "--child-silent-after-fork=yes", "--error-exitcode=99", "--leak-check=full",
+                "--errors-for-leak-kinds=definite,indirect", "--suppressions=" KOV_VALGRIND_SUPPRESSIONS, KOV_BINARY};
+    }
+    std::chrono::milliseconds StartTimeout() const override { return 120s; }
 };
 
 TEST_F(Memcheck, ShortRunEndedByEscapeHasNoInvalidAccessAndNoLeak)
 {
-#if defined(KOV_SANITIZED)
-    GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
-#endif
-    const std::unique_ptr<Process> kov =
-        x.Start({"valgrind", "--quiet", "--child-silent-after-fork=yes", "--error-exitcode=99", "--leak-check=full",
-                 "--errors-for-leak-kinds=definite,indirect", "--suppressions=" KOV_VALGRIND_SUPPRESSIONS, KOV_BINARY});
-    const auto window = x.FindWindow(kov->Pid(), 120s);
-    ASSERT_TRUE(window) << "the window did not appear";
-    // Let it play (and read input) for a few frames first.
-    FrameMatcher matcher;
-    int changes = 0;
-    int last = -1;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = x.Capture(*window);
-            const int frame = shot ? matcher.Identify(*shot) : -1;
-            changes += frame >= 0 && last >= 0 && frame != last;
-            last = frame >= 0 ? frame : last;
-            return changes >= 2;
-        },
-        60s, 50ms));
-    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
+    // Let it play (and read input) for a couple of frames first.
+    ASSERT_GE(WaitForChange(60s), 0);
+    ASSERT_GE(WaitForChange(60s), 0);
+    ASSERT_TRUE(Type({"Escape"}));
     EXPECT_EQ(kov->WaitFor(60s), std::optional<int>(0)) << "99 means memcheck found errors";
 }
 

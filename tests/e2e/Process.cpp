@@ -143,7 +143,7 @@ std::optional<std::string> OutputLines::Next(std::chrono::milliseconds timeout)
     }
 }
 
-std::optional<std::string> Capture(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                                    std::chrono::milliseconds timeout)
 {
     int out = -1;

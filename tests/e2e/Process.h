@@ -35,7 +35,7 @@ private:
 
 // Runs a command to its end and returns what it wrote to standard output, or nullopt if it failed
 // or did not end within the timeout.
-std::optional<std::string> Capture(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                                    std::chrono::milliseconds timeout = 10s);
 
 // Reads a child's output line by line, waiting for each line against a deadline.

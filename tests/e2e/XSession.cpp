@@ -78,7 +78,7 @@ std::vector<std::string> XSession::Environment() const
 
 std::optional<std::string> XSession::Run(const std::vector<std::string>& argv) const
 {
-    return kov::test::Capture(argv, Environment());
+    return OutputOf(argv, Environment());
 }
 
 std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv, int* stdoutPipe, bool withStderr) const
