@@ -26,6 +26,26 @@ void Image::set(int x, int y, Rgb colour) {
     std::copy(colour.begin(), colour.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+RgbaImage::RgbaImage(int width, int height) : width_(width), height_(height) {
+    if (width < 0 || height < 0) throw std::invalid_argument("negative picture size");
+    bytes_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
+std::size_t RgbaImage::offset(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("pixel outside the picture");
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+}
+
+Rgba RgbaImage::at(int x, int y) const {
+    const std::size_t i = offset(x, y);
+    return {bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]};
+}
+
+void RgbaImage::set(int x, int y, Rgba colour) {
+    const std::size_t i = offset(x, y);
+    std::copy(colour.begin(), colour.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 double srgbToLinear(std::uint8_t v) {
     const double c = v / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);

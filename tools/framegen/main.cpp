@@ -1,9 +1,11 @@
 // framegen: renders the 18 pictures of the coupling being taken apart.
 //
 //   framegen FRAMES_DIR DOCS_DIR [--threads N]
+//   framegen --icons ICON_ROOT [--threads N]
 //
 // Writes FRAMES_DIR/01.jpg ... 18.jpg (file N shows slot N-1) and the
-// contact sheet DOCS_DIR/frames.png.
+// contact sheet DOCS_DIR/frames.png; or, with --icons, the application icon
+// as ICON_ROOT/<N>x<N>/apps/org.kov.KOV.png for each icon size.
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "assembly.h"
 #include "contact_sheet.h"
+#include "icon.h"
 #include "jpeg_writer.h"
 #include "png_writer.h"
 #include "renderer.h"
@@ -33,6 +36,7 @@ constexpr int kHighestQuality = 96;
 struct Options {
     std::filesystem::path framesDir;
     std::filesystem::path docsDir;
+    std::filesystem::path iconRoot; // set: write the icons only
     int threads = 1;
 };
 
@@ -44,11 +48,17 @@ Options parse(int argc, char** argv) {
         if (arg == "--threads" && i + 1 < argc) {
             options.threads = std::stoi(argv[++i]);
             if (options.threads < 1) throw std::invalid_argument("--threads needs a count of 1 or more");
+        } else if (arg == "--icons" && i + 1 < argc) {
+            options.iconRoot = argv[++i];
         } else if (arg.starts_with("-")) {
             throw std::invalid_argument("unknown option " + arg);
         } else {
             positional.push_back(arg);
         }
+    }
+    if (!options.iconRoot.empty()) {
+        if (!positional.empty()) throw std::invalid_argument("--icons takes no other directories");
+        return options;
     }
     if (positional.size() != 2) throw std::invalid_argument("expected FRAMES_DIR and DOCS_DIR");
     options.framesDir = positional[0];
@@ -62,7 +72,23 @@ std::string frameName(int slot) {
     return name.data();
 }
 
+void writeIcons(const Options& options) {
+    const Assembly assembly;
+    for (const int size : kIconSizes) {
+        const auto began = std::chrono::steady_clock::now();
+        const std::filesystem::path path = iconPath(options.iconRoot, size);
+        std::filesystem::create_directories(path.parent_path());
+        writePng(path, renderIcon(assembly, size, options.threads));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        std::cout << path.string() << "  " << std::filesystem::file_size(path) << " bytes  " << took.count() << " s\n";
+    }
+}
+
 void run(const Options& options) {
+    if (!options.iconRoot.empty()) {
+        writeIcons(options);
+        return;
+    }
     std::filesystem::create_directories(options.framesDir);
     std::filesystem::create_directories(options.docsDir);
     const Assembly assembly;
@@ -97,7 +123,8 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "framegen: " << error.what() << '\n';
-        std::cerr << "usage: framegen FRAMES_DIR DOCS_DIR [--threads N]\n";
+        std::cerr << "usage: framegen FRAMES_DIR DOCS_DIR [--threads N]\n"
+                     "       framegen --icons ICON_ROOT [--threads N]\n";
         return 1;
     }
 }

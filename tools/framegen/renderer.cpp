@@ -146,4 +146,29 @@ Image Renderer::render(const Slot& slot) const {
     return image;
 }
 
+RgbaImage Renderer::renderCoverage(const Slot& slot, int grid) const {
+    if (grid < 1) throw std::invalid_argument("coverage grid must be at least 1");
+    const SlotRender view(assembly_, slot, studio_, settings_);
+    RgbaImage image(settings_.width, settings_.height);
+    forEachRow(settings_.height, settings_.threads, [&](int y) {
+        for (int x = 0; x < settings_.width; ++x) {
+            Vec3 sum;
+            int hits = 0;
+            for (int j = 0; j < grid; ++j) {
+                for (int i = 0; i < grid; ++i) {
+                    const Sample s = view.sample(x + (i + 0.5) / grid, y + (j + 0.5) / grid, 1.0 / grid);
+                    if (s.what < 0) continue;
+                    sum += s.colour;
+                    ++hits;
+                }
+            }
+            if (hits == 0) continue;
+            const Vec3 c = sum / static_cast<double>(hits);
+            const auto alpha = static_cast<std::uint8_t>(std::lround(255.0 * hits / (grid * grid)));
+            image.set(x, y, {linearToSrgb(c.x), linearToSrgb(c.y), linearToSrgb(c.z), alpha});
+        }
+    });
+    return image;
+}
+
 } // namespace kov::framegen

@@ -37,6 +37,9 @@ public:
     Renderer(const Assembly& assembly, RenderSettings settings);
 
     Image render(const Slot& slot) const;
+    // grid x grid rays through every pixel, on no ground: alpha is the share
+    // of rays that meet a part, the colour their mean.
+    RgbaImage renderCoverage(const Slot& slot, int grid) const;
 
 private:
     const Assembly& assembly_;

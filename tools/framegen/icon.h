@@ -1,0 +1,30 @@
+#pragma once
+// The application icon: the whole coupling as in the first slot (cutaway),
+// framed to fill a square and rendered with coverage on a transparent ground.
+
+#include <array>
+#include <filesystem>
+
+#include "assembly.h"
+#include "image.h"
+#include "storyboard.h"
+
+namespace kov::framegen {
+
+// Sizes written into the icon theme, in pixels.
+inline constexpr std::array kIconSizes{48, 64, 128, 256};
+
+// Share of the square's side taken by the longer side of the silhouette.
+inline constexpr double kIconFill = 0.94;
+
+// The first slot, its camera moved so that the silhouette sits centred in a
+// square picture and spans kIconFill of it. The same for every size.
+Slot iconSlot(const Assembly& assembly);
+
+// Renders the icon at size x size pixels, each pixel supersampled.
+RgbaImage renderIcon(const Assembly& assembly, int size, int threads = 1);
+
+// ROOT/<size>x<size>/apps/org.kov.KOV.png
+std::filesystem::path iconPath(const std::filesystem::path& root, int size);
+
+} // namespace kov::framegen
