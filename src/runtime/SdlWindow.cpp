@@ -1,6 +1,7 @@
 #include "SdlWindow.h"
 
 #include "FormRuntime.h"
+#include "WindowIcon.h"
 
 #include <string>
 
@@ -42,6 +43,9 @@ SdlWindow::SdlWindow(const WindowLayout& layout)
     }
     // Not resizable: SDL tells the window manager min size = max size.
     SDL_SetWindowResizable(window_.get(), SDL_FALSE);
+    if (const SurfacePtr icon = LoadWindowIcon()) {
+        SDL_SetWindowIcon(window_.get(), icon.get());
+    }
     SDL_Surface* surface = Surface();
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     DrawEdge(surface);

@@ -19,6 +19,9 @@ TEST_F(WindowE2e, OpensItsFixedWindowWithTheCaption)
     const std::string hints = x.Run({"xprop", "-id", window, "WM_NORMAL_HINTS"}).value_or("");
     EXPECT_NE(hints.find("minimum size: 516 by 386"), std::string::npos) << hints;
     EXPECT_NE(hints.find("maximum size: 516 by 386"), std::string::npos) << hints;
+    // The program's icon, for the title bar and the task list.
+    const std::string icon = x.Run({"xprop", "-id", window, "_NET_WM_ICON"}).value_or("");
+    EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon.substr(0, 200);
 }
 
 TEST_F(WindowE2e, PlaysTheFramesForwardOneAfterAnotherPixelExact)
