@@ -1,15 +1,19 @@
-// One playback iteration at k = 0 on the real renderer: the frame is put on show and presented,
-// the pace makes its single pass, and the pump finds nothing pending. Needs an X display
-// ($DISPLAY; bench/run starts an Xvfb when there is none).
+// One playback iteration at k = 0 on the real window: the frame is put on show and presented,
+// the pace makes its single pass, and the pump finds nothing pending. Measured on both canvases:
+// pictures as pixmaps in the X server (what kov uses on X11) and SDL's window surface (every
+// other video driver). Needs an X display ($DISPLAY; bench/run starts an Xvfb when there is none).
 
 #include "Registrations.h"
 
 #include "BusyPasses.h"
 #include "FrameDecoding.h"
 #include "Layout.h"
+#include "PixmapCanvas.h"
 #include "SdlPicture.h"
 #include "SdlRuntime.h"
 #include "SdlWindow.h"
+#include "ServerPictures.h"
+#include "SurfaceCanvas.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -27,10 +31,28 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The holders' pictures, decoded as at start-up and kept in the window surface's format.
-HolderPictures Holders(Uint32 surfaceFormat)
+enum class CanvasKind { ServerPixmaps, WindowSurface };
+
+// Gives the window the canvas asked for and returns the holders' pictures, made as at start-up.
+HolderPictures UseCanvas(CanvasKind kind, SdlWindow& window)
 {
-    return MakeHolders(KovLayout, FrameDecoding(PixelLayout::BGRX).Take(), SDL_PIXELFORMAT_RGB888, surfaceFormat);
+    if (kind == CanvasKind::ServerPixmaps) {
+        std::vector<ServerPictureRef> uploaded = ServerPictures().Take();
+        std::unique_ptr<PixmapCanvas> canvas;
+        if (!uploaded.empty()) {
+            canvas = PixmapCanvas::For(window.Handle(), *uploaded.front());
+        }
+        if (!canvas) {
+            throw RuntimeError("the X server does not take the pictures as pixmaps");
+        }
+        window.UseCanvas(std::move(canvas));
+        return AssignHolders(KovLayout, {uploaded.begin(), uploaded.end()});
+    }
+    auto canvas = std::make_unique<SurfaceCanvas>(window.Handle());
+    std::vector<PictureRef> kept =
+        KeepPictures(FrameDecoding(PixelLayout::BGRX).Take(), SDL_PIXELFORMAT_RGB888, canvas->Format());
+    window.UseCanvas(std::move(canvas));
+    return AssignHolders(KovLayout, kept);
 }
 
 // Lets the window manager map and expose the window before the clock starts.
@@ -43,7 +65,7 @@ void Settle(SdlRuntime& runtime)
     }
 }
 
-void MeasureIterations(benchmark::State& state)
+void MeasureIterations(benchmark::State& state, CanvasKind kind)
 {
     SdlVideo video;
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -52,7 +74,7 @@ void MeasureIterations(benchmark::State& state)
         return;
     }
     SdlWindow window(KovLayout);
-    SdlRuntime runtime(KovLayout, window, Holders(window.SurfaceFormat()));
+    SdlRuntime runtime(KovLayout, window, UseCanvas(kind, window));
     std::vector<PictureRef> frames;
     for (const HolderLayout& holder : KovLayout.holders) {
         frames.push_back(runtime.HolderPicture(holder.name));
@@ -71,17 +93,17 @@ void MeasureIterations(benchmark::State& state)
     }
     state.counters["iterations/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate);
-    state.SetLabel(driver + " " + SDL_GetPixelFormatName(window.SurfaceFormat()));
+    state.SetLabel(driver);
 }
 
-void LoopIteration(benchmark::State& state)
+void LoopIteration(benchmark::State& state, CanvasKind kind)
 {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no X display: set DISPLAY, or use bench/run, which starts an Xvfb");
         return;
     }
     try {
-        MeasureIterations(state);
+        MeasureIterations(state, kind);
     } catch (const ProgramEnded&) {
         state.SkipWithError("the window was closed during the run");
     } catch (const std::exception& error) {
@@ -93,10 +115,11 @@ void LoopIteration(benchmark::State& state)
 
 void RegisterLoopBenchmarks()
 {
-    benchmark::RegisterBenchmark("LoopIteration/k:0", LoopIteration)
-        ->MinTime(2.0)
-        ->UseRealTime()
-        ->Unit(benchmark::kMicrosecond);
+    const std::pair<const char*, CanvasKind> canvases[] = {{"LoopIteration/k:0/canvas:pixmaps", CanvasKind::ServerPixmaps},
+                                                           {"LoopIteration/k:0/canvas:surface", CanvasKind::WindowSurface}};
+    for (const auto& [name, kind] : canvases) {
+        benchmark::RegisterBenchmark(name, LoopIteration, kind)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    }
 }
 
 } // namespace kov::bench

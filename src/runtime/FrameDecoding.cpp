@@ -1,10 +1,26 @@
 #include "FrameDecoding.h"
 
 #include "EmbeddedFrames.h"
+#include "WorkerShares.h"
 
 #include <string>
 
 namespace kov {
+
+JpegError DamagedFrame(int file, const JpegError& error)
+{
+    return JpegError("picture " + std::to_string(file) + " of " + std::to_string(EmbeddedFrameCount) +
+                     " cannot be shown: " + error.what());
+}
+
+DecodedImage DecodeEmbeddedFrame(JpegDecoder& decoder, int file, PixelLayout layout)
+{
+    try {
+        return decoder.Decode(EmbeddedFrame(file), layout);
+    } catch (const JpegError& error) {
+        throw DamagedFrame(file, error);
+    }
+}
 
 namespace {
 
@@ -14,12 +30,7 @@ std::vector<DecodedImage> DecodeShare(int worker, int workers, PixelLayout layou
     JpegDecoder decoder;
     std::vector<DecodedImage> images;
     for (int file = worker + 1; file <= EmbeddedFrameCount; file += workers) {
-        try {
-            images.push_back(decoder.Decode(EmbeddedFrame(file), layout));
-        } catch (const JpegError& error) {
-            throw JpegError("picture " + std::to_string(file) + " of " + std::to_string(EmbeddedFrameCount) +
-                            " cannot be shown: " + error.what());
-        }
+        images.push_back(DecodeEmbeddedFrame(decoder, file, layout));
     }
     return images;
 }
@@ -35,17 +46,7 @@ FrameDecoding::FrameDecoding(PixelLayout layout)
 
 std::vector<DecodedImage> FrameDecoding::Take()
 {
-    std::vector<std::vector<DecodedImage>> shares;
-    for (auto& worker : workers_) {
-        shares.push_back(worker.get());
-    }
-    std::vector<DecodedImage> images(EmbeddedFrameCount);
-    for (int file = 1; file <= EmbeddedFrameCount; ++file) {
-        const int worker = (file - 1) % Workers;
-        const int index = (file - 1) / Workers;
-        images[static_cast<std::size_t>(file - 1)] = std::move(shares[worker][index]);
-    }
-    return images;
+    return InFileOrder(workers_, EmbeddedFrameCount);
 }
 
 } // namespace kov

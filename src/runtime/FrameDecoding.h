@@ -9,6 +9,11 @@
 
 namespace kov {
 
+// Decodes embedded frame file number `file`; a damaged picture is reported by its number.
+DecodedImage DecodeEmbeddedFrame(JpegDecoder& decoder, int file, PixelLayout layout);
+// The error that reports embedded frame file number `file` as damaged.
+JpegError DamagedFrame(int file, const JpegError& error);
+
 class FrameDecoding {
 public:
     // Starts decoding every embedded frame file into the given pixel layout.

@@ -33,26 +33,34 @@ JpegDecoder::JpegDecoder() : handle_(tjInitDecompress())
     }
 }
 
-DecodedImage JpegDecoder::Decode(std::span<const unsigned char> jpeg, PixelLayout layout)
+ImageSize JpegDecoder::Size(std::span<const unsigned char> jpeg)
 {
-    int width = 0;
-    int height = 0;
+    ImageSize size;
     int subsampling = 0;
     int colorspace = 0;
-    if (tjDecompressHeader3(handle_.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                            &width, &height, &subsampling, &colorspace) != 0) {
+    if (tjDecompressHeader3(handle_.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()), &size.width,
+                            &size.height, &subsampling, &colorspace) != 0) {
         throw JpegError(std::string("bad JPEG header: ") + tjGetErrorStr2(handle_.get()));
     }
-    DecodedImage image{width, height,
-                       std::make_unique_for_overwrite<std::uint8_t[]>(
-                           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
+    return size;
+}
+
+void JpegDecoder::DecodeInto(std::span<const unsigned char> jpeg, PixelLayout layout, ImageSize size,
+                             std::uint8_t* pixels)
+{
     // Warnings (a truncated or damaged stream that still gives a picture) count as errors too:
     // a frame is either shown exactly as stored or not at all.
-    if (tjDecompress2(handle_.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()),
-                      image.pixels.get(), width, width * 4, height, TurboPixelFormat(layout),
-                      TJFLAG_STOPONWARNING) != 0) {
+    if (tjDecompress2(handle_.get(), jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels, size.width,
+                      size.width * 4, size.height, TurboPixelFormat(layout), TJFLAG_STOPONWARNING) != 0) {
         throw JpegError(std::string("cannot decode JPEG: ") + tjGetErrorStr2(handle_.get()));
     }
+}
+
+DecodedImage JpegDecoder::Decode(std::span<const unsigned char> jpeg, PixelLayout layout)
+{
+    const ImageSize size = Size(jpeg);
+    DecodedImage image{size.width, size.height, std::make_unique_for_overwrite<std::uint8_t[]>(size.Bytes())};
+    DecodeInto(jpeg, layout, size, image.pixels.get());
     return image;
 }
 

@@ -39,10 +39,9 @@ std::optional<PixelLayout> PixelLayoutOf(Uint32 sdlFormat)
     }
 }
 
-HolderPictures MakeHolders(const WindowLayout& layout, std::vector<DecodedImage> images, Uint32 decodedFormat,
-                           Uint32 screenFormat)
+std::vector<PictureRef> KeepPictures(std::vector<DecodedImage> images, Uint32 decodedFormat, Uint32 screenFormat)
 {
-    std::vector<std::shared_ptr<const SdlPicture>> pictures;
+    std::vector<PictureRef> pictures;
     for (DecodedImage& image : images) {
         auto picture = std::make_shared<const SdlPicture>(std::move(image), decodedFormat);
         if (screenFormat != decodedFormat) {
@@ -51,11 +50,7 @@ HolderPictures MakeHolders(const WindowLayout& layout, std::vector<DecodedImage>
         }
         pictures.push_back(std::move(picture));
     }
-    HolderPictures holders;
-    for (const HolderLayout& holder : layout.holders) {
-        holders.emplace(holder.name, pictures.at(static_cast<std::size_t>(holder.frameFile - 1)));
-    }
-    return holders;
+    return pictures;
 }
 
 } // namespace kov

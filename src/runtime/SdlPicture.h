@@ -4,12 +4,9 @@
 
 #include "FormRuntime.h"
 #include "JpegDecoder.h"
-#include "Layout.h"
 #include "SdlHandles.h"
 
-#include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace kov {
@@ -31,12 +28,7 @@ private:
 // The layout of 32-bit pixels in memory for an SDL pixel format, if TurboJPEG can decode into it.
 std::optional<PixelLayout> PixelLayoutOf(Uint32 sdlFormat);
 
-// The hidden holders' pictures by holder name ("Image1" ... "Image18").
-using HolderPictures = std::map<std::string, PictureRef, std::less<>>;
-
-// Gives every holder of the layout its picture: images[i] is embedded file i + 1, decoded in
-// decodedFormat; each picture is kept once, in the screen's format.
-HolderPictures MakeHolders(const WindowLayout& layout, std::vector<DecodedImage> images, Uint32 decodedFormat,
-                           Uint32 screenFormat);
+// Keeps the decoded pictures (in decodedFormat) once each, in the screen's format.
+std::vector<PictureRef> KeepPictures(std::vector<DecodedImage> images, Uint32 decodedFormat, Uint32 screenFormat);
 
 } // namespace kov

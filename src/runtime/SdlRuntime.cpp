@@ -1,6 +1,5 @@
 #include "SdlRuntime.h"
 
-#include "FrameDecoding.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +9,6 @@
 namespace kov {
 
 namespace {
-
-// The pixel format the screen almost always takes (X11 at depth 24): frames are decoded into it
-// before the window exists, and converted once in the rare case that the guess was wrong.
-constexpr Uint32 ExpectedScreenFormat = SDL_PIXELFORMAT_RGB888;
-constexpr PixelLayout ExpectedScreenLayout = PixelLayout::BGRX;
-static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "BGRX in memory is RGB888 on a little-endian host");
 
 // Only the real windowing systems will do: SDL would otherwise fall back quietly to an
 // invisible off-screen window when no display can be opened. Tests ask for one explicitly.
@@ -55,11 +48,10 @@ PictureRef SdlRuntime::HolderPicture(std::string_view holderName)
 
 void SdlRuntime::PutPicture(const PictureRef& picture)
 {
-    auto ours = std::dynamic_pointer_cast<const SdlPicture>(picture);
-    if (!ours) {
+    if (!picture) {
         throw RuntimeError("invalid picture");
     }
-    window_.Put(std::move(ours));
+    window_.Put(picture);
 }
 
 void SdlRuntime::PumpEvents()
@@ -109,11 +101,11 @@ void SdlRuntime::EndProgram()
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm)
 {
     try {
-        FrameDecoding decoding(ExpectedScreenLayout);
+        StartupPictures pictures;
         SdlVideo video;
         CheckDisplay();
         SdlWindow window(layout);
-        SdlRuntime runtime(layout, window, MakeHolders(layout, decoding.Take(), ExpectedScreenFormat, window.SurfaceFormat()));
+        SdlRuntime runtime(layout, window, pictures.Finish(layout, window));
         window.Show();
         const std::unique_ptr<FormEvents> form = makeForm(runtime);
         runtime.Attach(*form);

@@ -6,6 +6,7 @@
 #include "InputTranslator.h"
 #include "Layout.h"
 #include "SdlWindow.h"
+#include "StartupPictures.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 // The window KOV on SDL: a fixed-size top-level window whose client area is the visible part
-// of the surface Picture1, drawn through the window surface (software, no GL).
+// of the surface Picture1, drawn on a Canvas (software, no GL).
 
+#include "Canvas.h"
 #include "Layout.h"
 #include "SdlHandles.h"
-#include "SdlPicture.h"
 
 #include <memory>
 
@@ -12,27 +12,33 @@ namespace kov {
 
 class SdlWindow {
 public:
-    // Creates the window hidden, with its edge drawn and the inner area black.
+    // Creates the window hidden; nothing is drawn until it has a canvas.
     explicit SdlWindow(const WindowLayout& layout);
+
+    // Draws from now on through the canvas, starting with the edge and a black inner area.
+    void UseCanvas(std::unique_ptr<Canvas> canvas);
 
     void Show();
     // Shows the picture unscaled at the inner top-left corner and presents it at once.
-    void Put(std::shared_ptr<const SdlPicture> picture);
+    void Put(PictureRef picture);
     // Draws everything again (after an expose): the edge and the picture on show.
     void Repaint();
 
     SDL_Window* Handle() const { return window_.get(); }
-    Uint32 SurfaceFormat() const;
 
 private:
-    SDL_Surface* Surface() const;
-    void DrawEdge(SDL_Surface* surface) const;
-    void DrawPicture(SDL_Surface* surface) const;
+    Canvas& Drawing() const;
+    void DrawEdge() const;
+    void DrawPicture() const;
     SDL_Rect InnerRect() const;
+    SDL_Rect ClientRect() const;
 
     SurfaceLayout picture1_;
+    int clientWidth_;
+    int clientHeight_;
     WindowPtr window_;
-    std::shared_ptr<const SdlPicture> shown_;
+    std::unique_ptr<Canvas> canvas_;
+    PictureRef shown_;
 };
 
 } // namespace kov

@@ -5,8 +5,10 @@
 #include "JpegDecoder.h"
 #include "Layout.h"
 #include "RecordingForm.h"
+#include "SdlPicture.h"
 #include "SdlRuntime.h"
 #include "SdlWindow.h"
+#include "SurfaceCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,8 @@ std::shared_ptr<const SdlPicture> EmbeddedPicture(int file, Uint32 format)
 
 class SdlWindowTest : public ::testing::Test {
 protected:
+    SdlWindowTest() { window.UseCanvas(std::make_unique<SurfaceCanvas>(window.Handle())); }
+
     SdlVideo video;
     SdlWindow window{KovLayout};
     SDL_Surface* surface = SDL_GetWindowSurface(window.Handle());

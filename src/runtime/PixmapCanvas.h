@@ -1,0 +1,42 @@
+#pragma once
+// Draws on an X11 window straight through the X server: a put copies a ServerPicture's pixmap
+// onto the window inside the server, so no pixels cross the connection.
+
+#include "Canvas.h"
+#include "ServerPictures.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+namespace kov {
+
+class PixmapCanvas final : public Canvas {
+public:
+    // A canvas for the window, or none when it is not an X11 window on the pictures' server with
+    // their depth and pixel layout.
+    static std::unique_ptr<PixmapCanvas> For(SDL_Window* window, const ServerPicture& sample);
+
+    PixmapCanvas(Display* display, ::Window window);
+    ~PixmapCanvas() override;
+    PixmapCanvas(const PixmapCanvas&) = delete;
+    PixmapCanvas& operator=(const PixmapCanvas&) = delete;
+
+    void Fill(const SDL_Rect& rect, Rgb color) override;
+    void Draw(const Picture& picture, const SDL_Rect& area) override;
+    void Present(const SDL_Rect& area) override;
+
+private:
+    // The server copies a frame in well under a tenth of a millisecond, but a loop that never
+    // waited would queue thousands of copies ahead of the screen. Waiting for the server at
+    // every fourth present keeps the screen at most that many frames behind, and pays the
+    // round trip once in four.
+    static constexpr unsigned PresentsPerWait = 4;
+
+    Display* display_; // SDL's connection: SDL owns it
+    ::Window window_;
+    GC gc_;
+    unsigned presents_ = 0;
+};
+
+} // namespace kov
