@@ -17,8 +17,11 @@ struct SdlSurfaceDeleter {
 using WindowPtr = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 
-// SDL's video subsystem, set up as this program draws (software through the window surface) and
-// initialised for the lifetime of this object.
+// Whether SDL is going to open an X11 window: known before SDL starts, from the environment.
+bool X11WindowExpected();
+
+// SDL's video subsystem, set up as this program draws (Wayland first in a Wayland session,
+// software through the window surface on X11) and initialised for the lifetime of this object.
 class SdlVideo {
 public:
     SdlVideo();

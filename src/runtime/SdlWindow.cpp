@@ -24,11 +24,14 @@ SdlWindow::SdlWindow(const WindowLayout& layout)
       clientHeight_(layout.clientHeight),
       window_(SDL_CreateWindow(std::string(layout.caption).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                SDL_WINDOWPOS_UNDEFINED, layout.clientWidth, layout.clientHeight,
-                               SDL_WINDOW_HIDDEN))
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI))
 {
     if (!window_) {
         throw RuntimeError(std::string("cannot create the window: ") + SDL_GetError());
     }
+    // Made high-DPI aware above: on a scaled Wayland output the window gets pixels at the
+    // output's scale and SDL stretches the surface (still 516 x 386, as are pointer positions)
+    // onto them in sharp blocks; otherwise the compositor would stretch the picture and blur it.
     // Not resizable: SDL tells the window manager min size = max size.
     SDL_SetWindowResizable(window_.get(), SDL_FALSE);
     if (const SurfacePtr icon = LoadWindowIcon()) {

@@ -5,8 +5,6 @@
 #include "ServerPictures.h"
 #include "SurfaceCanvas.h"
 
-#include <cstdlib>
-#include <string_view>
 
 namespace kov {
 
@@ -17,15 +15,6 @@ namespace {
 constexpr Uint32 ExpectedScreenFormat = SDL_PIXELFORMAT_RGB888;
 constexpr PixelLayout ExpectedScreenLayout = PixelLayout::BGRX;
 static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "BGRX in memory is RGB888 on a little-endian host");
-
-// Whether SDL is going to open an X11 window: X11 is its first choice whenever there is an X
-// display, unless another video driver is asked for.
-bool X11WindowExpected()
-{
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return display != nullptr && *display != '\0' && (driver == nullptr || std::string_view(driver) == "x11");
-}
 
 } // namespace
 

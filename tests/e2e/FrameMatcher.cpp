@@ -4,6 +4,7 @@
 #include "JpegDecoder.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace kov::test {
 
@@ -68,6 +69,60 @@ bool FrameMatcher::ShowsExactly(const Screenshot& shot, int slot) const
         }
     }
     return true;
+}
+
+// Every step-th picture pixel (in both directions) against its block on the screen.
+bool FrameMatcher::ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step) const
+{
+    const auto& frame = frames_[static_cast<std::size_t>(slot)];
+    for (int y = 0; y < FrameHeight; y += step) {
+        for (int x = 0; x < FrameWidth; x += step) {
+            const unsigned char* f = &frame[static_cast<std::size_t>((y * FrameWidth + x) * 4)];
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    const int sx = left + x * scale + dx;
+                    const int sy = top + y * scale + dy;
+                    const unsigned char* s = &shot.rgb[static_cast<std::size_t>((sy * shot.width + sx) * 3)];
+                    if (f[0] != s[0] || f[1] != s[1] || f[2] != s[2]) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<FrameMatcher::Placement> FrameMatcher::Locate(const Screenshot& shot, int scale) const
+{
+    // Each frame's centre pixel says where the frame would lie if a screen pixel of its colour
+    // were that pixel's top-left one: one pass over the screen finds every candidate place, and
+    // a coarse grid, then the full check, settle it.
+    constexpr int CentreX = FrameWidth / 2;
+    constexpr int CentreY = FrameHeight / 2;
+    const auto colourAt = [](const unsigned char* p) { return (p[0] << 16) | (p[1] << 8) | p[2]; };
+    std::multimap<int, int> slotsByCentreColour;
+    for (int slot = 0; slot < static_cast<int>(frames_.size()); ++slot) {
+        const auto& frame = frames_[static_cast<std::size_t>(slot)];
+        slotsByCentreColour.emplace(colourAt(&frame[static_cast<std::size_t>((CentreY * FrameWidth + CentreX) * 4)]),
+                                    slot);
+    }
+    for (int y = CentreY * scale; y < shot.height; ++y) {
+        for (int x = CentreX * scale; x < shot.width; ++x) {
+            const int colour = colourAt(&shot.rgb[static_cast<std::size_t>((y * shot.width + x) * 3)]);
+            const auto [first, last] = slotsByCentreColour.equal_range(colour);
+            for (auto candidate = first; candidate != last; ++candidate) {
+                const int slot = candidate->second;
+                const int left = x - CentreX * scale;
+                const int top = y - CentreY * scale;
+                const bool fits = left + FrameWidth * scale <= shot.width && top + FrameHeight * scale <= shot.height;
+                if (fits && ShownAt(shot, slot, left, top, scale, 37) && ShownAt(shot, slot, left, top, scale, 1)) {
+                    return Placement{slot, left, top};
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kov::test

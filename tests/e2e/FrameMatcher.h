@@ -3,6 +3,7 @@
 
 #include "XSession.h"
 
+#include <optional>
 #include <vector>
 
 namespace kov::test {
@@ -16,7 +17,18 @@ public:
     // True when the inner area shows the slot's picture pixel for pixel.
     bool ShowsExactly(const Screenshot& shot, int slot) const;
 
+    struct Placement {
+        int slot;
+        int left; // the picture's top-left pixel in the screenshot
+        int top;
+    };
+    // Where in the screenshot one of the frames is shown whole, each of its pixels as a block of
+    // scale x scale screen pixels all exactly its colour; nullopt if none is.
+    std::optional<Placement> Locate(const Screenshot& shot, int scale) const;
+
 private:
+    bool ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step) const;
+
     std::vector<std::vector<unsigned char>> frames_; // RGBX, 512 x 384
 };
 

@@ -8,12 +8,14 @@
 
 namespace kov::test {
 
-XSession::XSession()
+XSession::XSession(const XSessionOptions& options)
 {
     // Xvfb picks a free display itself and writes its number to the given descriptor.
     int out = -1;
     server_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                 std::to_string(options.width) + "x" + std::to_string(options.height) + "x24",
+                                 "-nolisten", "tcp"},
         std::vector<std::string>{}, &out);
     std::string number;
     pollfd readable{out, POLLIN, 0};
@@ -26,10 +28,12 @@ XSession::XSession()
         throw std::runtime_error("Xvfb did not start");
     }
     display_ = ":" + number;
-    StartWindowManager();
+    if (options.windowManager) {
+        StartWindowManager();
+    }
     // The pointer starts in a corner where no window opens, so that nothing moves it over a
     // window unless a test does.
-    if (!Xdotool({"mousemove", "1023", "767"})) {
+    if (!Xdotool({"mousemove", std::to_string(options.width - 1), std::to_string(options.height - 1)})) {
         throw std::runtime_error("xdotool cannot move the pointer");
     }
 }

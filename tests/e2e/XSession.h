@@ -17,9 +17,16 @@ struct Screenshot {
     std::vector<unsigned char> rgb; // 3 bytes a pixel, rows packed
 };
 
+struct XSessionOptions {
+    int width = 1024;
+    int height = 768;
+    bool windowManager = true;
+};
+
 class XSession {
 public:
-    XSession(); // starts Xvfb and openbox; throws if either cannot be started
+    // Starts Xvfb (at depth 24) and openbox; throws if either cannot be started.
+    explicit XSession(const XSessionOptions& options = {});
     ~XSession();
 
     // The environment that puts a program on this display.

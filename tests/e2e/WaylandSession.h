@@ -1,0 +1,42 @@
+#pragma once
+// A Wayland session for end-to-end tests: the weston compositor, its output scaled by 2, shown
+// as a window on a private X server (weston's X11 backend). Programs get a real Wayland
+// display with a pointer and a keyboard; xdotool on the X server drives them, and the output is
+// read back from weston's window.
+
+#include "XSession.h"
+
+#include <string>
+
+namespace kov::test {
+
+class WaylandSession {
+public:
+    static constexpr int OutputScale = 2;
+
+    WaylandSession(); // throws if weston cannot be started
+    ~WaylandSession();
+    WaylandSession(const WaylandSession&) = delete;
+    WaylandSession& operator=(const WaylandSession&) = delete;
+
+    // The environment of a program in this session: the Wayland display, and the X display
+    // too, as a desktop session that runs X programs has it.
+    std::vector<std::string> Environment() const;
+    std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr) const;
+
+    const XSession& X() const { return x_; }
+    // The compositor's output as it is on show, in output pixels.
+    std::optional<Screenshot> CaptureOutput() const;
+    // Moves the pointer to an output pixel, with real input.
+    bool PointAt(int outputX, int outputY) const;
+    // What weston logged, for failure messages.
+    std::string Log() const;
+
+private:
+    XSession x_;
+    std::string runtimeDir_;
+    std::unique_ptr<Process> weston_;
+    std::string outputWindow_;
+};
+
+} // namespace kov::test
