@@ -37,6 +37,7 @@ PixmapCanvas::PixmapCanvas(Display* display, ::Window window)
 
 PixmapCanvas::~PixmapCanvas()
 {
+    WaitForServer();
     XFreeGC(display_, gc_);
 }
 
@@ -48,12 +49,13 @@ void PixmapCanvas::Fill(const SDL_Rect& rect, Rgb color)
                    static_cast<unsigned>(rect.h));
 }
 
-void PixmapCanvas::Draw(const Picture& picture, const SDL_Rect& area)
+void PixmapCanvas::Draw(const PictureRef& picture, const SDL_Rect& area)
 {
-    const auto* ours = dynamic_cast<const ServerPicture*>(&picture);
+    const auto* ours = dynamic_cast<const ServerPicture*>(picture.get());
     if (ours == nullptr) {
         throw RuntimeError("invalid picture");
     }
+    unconfirmed_.push_back(picture);
     const int width = std::min(ours->Width(), area.w);
     const int height = std::min(ours->Height(), area.h);
     XCopyArea(display_, ours->Id(), window_, gc_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
@@ -63,10 +65,16 @@ void PixmapCanvas::Draw(const Picture& picture, const SDL_Rect& area)
 void PixmapCanvas::Present(const SDL_Rect& /*area*/)
 {
     if (++presents_ % PresentsPerWait == 0) {
-        XSync(display_, False);
+        WaitForServer();
     } else {
         XFlush(display_);
     }
+}
+
+void PixmapCanvas::WaitForServer()
+{
+    XSync(display_, False);
+    unconfirmed_.clear();
 }
 
 } // namespace kov

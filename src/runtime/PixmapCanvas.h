@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <vector>
 
 namespace kov {
 
@@ -23,7 +24,7 @@ public:
     PixmapCanvas& operator=(const PixmapCanvas&) = delete;
 
     void Fill(const SDL_Rect& rect, Rgb color) override;
-    void Draw(const Picture& picture, const SDL_Rect& area) override;
+    void Draw(const PictureRef& picture, const SDL_Rect& area) override;
     void Present(const SDL_Rect& area) override;
 
 private:
@@ -33,10 +34,16 @@ private:
     // round trip once in four.
     static constexpr unsigned PresentsPerWait = 4;
 
+    // Waits until the server has made every copy asked for so far.
+    void WaitForServer();
+
     Display* display_; // SDL's connection: SDL owns it
     ::Window window_;
     GC gc_;
     unsigned presents_ = 0;
+    // The pictures drawn since the server last caught up: a pixmap freed while a copy from it is
+    // still queued would make the server report an error, which ends an Xlib program.
+    std::vector<PictureRef> unconfirmed_;
 };
 
 } // namespace kov

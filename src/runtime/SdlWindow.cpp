@@ -97,7 +97,7 @@ void SdlWindow::DrawPicture() const
 {
     if (shown_) {
         // Cut to the inner area: a picture is never drawn over the edge.
-        Drawing().Draw(*shown_, InnerRect());
+        Drawing().Draw(shown_, InnerRect());
     }
 }
 

@@ -40,9 +40,9 @@ void SurfaceCanvas::Fill(const SDL_Rect& rect, Rgb color)
     SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, color.r, color.g, color.b));
 }
 
-void SurfaceCanvas::Draw(const Picture& picture, const SDL_Rect& area)
+void SurfaceCanvas::Draw(const PictureRef& picture, const SDL_Rect& area)
 {
-    const auto* ours = dynamic_cast<const SdlPicture*>(&picture);
+    const auto* ours = dynamic_cast<const SdlPicture*>(picture.get());
     if (ours == nullptr) {
         throw RuntimeError("invalid picture");
     }

@@ -14,7 +14,7 @@ public:
     Uint32 Format() const;
 
     void Fill(const SDL_Rect& rect, Rgb color) override;
-    void Draw(const Picture& picture, const SDL_Rect& area) override;
+    void Draw(const PictureRef& picture, const SDL_Rect& area) override;
     void Present(const SDL_Rect& area) override;
 
 private:
