@@ -16,18 +16,26 @@ namespace kov::bench {
 
 using namespace std::chrono_literals;
 
-Child::Child(const std::string& program)
+Child::Child(const std::vector<std::string>& command)
 {
+    if (command.empty()) {
+        throw std::invalid_argument("no command to start");
+    }
+    std::vector<std::string> arguments = command; // posix_spawnp takes non-const strings
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string path = program;
-    char* const argv[] = {path.data(), nullptr};
-    const int rc = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        throw std::runtime_error("cannot start " + program + ": " + std::strerror(rc));
+        throw std::runtime_error("cannot start " + command[0] + ": " + std::strerror(rc));
     }
 }
 

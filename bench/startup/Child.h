@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace kov::bench {
 
 class Child {
 public:
-    explicit Child(const std::string& program); // no arguments; stdin and stdout on /dev/null
+    // command: the program (looked up in PATH if it has no slash) and its arguments; stdin and
+    // stdout on /dev/null, stderr shared with ours.
+    explicit Child(const std::vector<std::string>& command);
     ~Child();                                   // kills and reaps the process if it still runs
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

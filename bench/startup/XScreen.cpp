@@ -4,7 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <stdexcept>
-#include <string>
+#include <vector>
 
 namespace kov::bench {
 
@@ -21,27 +21,25 @@ struct XFreeDeleter {
     void operator()(void* data) const { XFree(data); }
 };
 
-// One property's raw bytes, or an empty string if the window has no such property.
-std::string Property(Display* display, Window window, Atom property, Atom type)
+// A property of 32-bit items (which arrive as longs on the client side), or nothing if the
+// window has no such property of that type.
+std::vector<unsigned long> LongsProperty(Display* display, Window window, Atom property, Atom type)
 {
+    constexpr long MaxItems = 4096;
     Atom actualType = None;
     int format = 0;
     unsigned long items = 0;
     unsigned long remaining = 0;
     unsigned char* raw = nullptr;
-    const int rc = XGetWindowProperty(display, window, property, 0, 256, False, type, &actualType, &format,
+    const int rc = XGetWindowProperty(display, window, property, 0, MaxItems, False, type, &actualType, &format,
                                       &items, &remaining, &raw);
     const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
-    if (rc != Success || actualType != type || !data) {
+    if (rc != Success || actualType != type || format != 32 || !data) {
         return {};
     }
-    // 32-bit items arrive as longs on the client side.
-    const std::size_t itemSize = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
-    return std::string(reinterpret_cast<const char*>(data.get()), items * itemSize);
+    const auto* first = reinterpret_cast<const unsigned long*>(data.get());
+    return std::vector<unsigned long>(first, first + items);
 }
-
-// Parent walks go this deep: a window manager puts the client inside a frame or two.
-constexpr int SearchDepth = 3;
 
 } // namespace
 
@@ -56,9 +54,8 @@ XScreen::XScreen() : display_(XOpenDisplay(nullptr)), previousHandler_(XSetError
         XSetErrorHandler(previousHandler_);
         throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
     }
+    clientListAtom_ = XInternAtom(display_.get(), "_NET_CLIENT_LIST", False);
     pidAtom_ = XInternAtom(display_.get(), "_NET_WM_PID", False);
-    nameAtom_ = XInternAtom(display_.get(), "_NET_WM_NAME", False);
-    utf8Atom_ = XInternAtom(display_.get(), "UTF8_STRING", False);
 }
 
 XScreen::~XScreen()
@@ -66,50 +63,43 @@ XScreen::~XScreen()
     XSetErrorHandler(previousHandler_);
 }
 
-std::optional<Window> XScreen::FindWindow(pid_t pid, std::string_view titlePrefix) const
+ScreenOrder XScreen::Order() const
 {
-    return Search(DefaultRootWindow(display_.get()), pid, titlePrefix, SearchDepth);
+    const ImagePtr image(
+        XGetImage(display_.get(), DefaultRootWindow(display_.get()), 0, 0, 1, 1, AllPlanes, ZPixmap));
+    if (!image || image->bits_per_pixel != 32) {
+        throw std::runtime_error("the screen is not 32 bits a pixel");
+    }
+    const bool lsbFirst = image->byte_order == LSBFirst;
+    if (image->red_mask == 0xff0000 && image->blue_mask == 0xff) {
+        return lsbFirst ? ScreenOrder{PixelLayout::BGRX, 3} : ScreenOrder{PixelLayout::XRGB, 0};
+    }
+    if (image->red_mask == 0xff && image->blue_mask == 0xff0000) {
+        return lsbFirst ? ScreenOrder{PixelLayout::RGBX, 3} : ScreenOrder{PixelLayout::XBGR, 0};
+    }
+    throw std::runtime_error("unknown screen pixel order");
 }
 
-std::optional<Window> XScreen::Search(Window parent, pid_t pid, std::string_view titlePrefix, int depth) const
+std::optional<Window> XScreen::ClientOf(pid_t pid) const
 {
-    Window root = None;
-    Window grandparent = None;
-    Window* rawChildren = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_.get(), parent, &root, &grandparent, &rawChildren, &count) == 0) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<Window, XFreeDeleter> children(rawChildren);
-    for (unsigned i = 0; i < count; ++i) {
-        if (BelongsTo(children.get()[i], pid, titlePrefix)) {
-            return children.get()[i];
-        }
-    }
-    if (depth > 1) {
-        for (unsigned i = 0; i < count; ++i) {
-            if (const auto found = Search(children.get()[i], pid, titlePrefix, depth - 1)) {
-                return found;
-            }
+    Display* display = display_.get();
+    for (const unsigned long client : LongsProperty(display, DefaultRootWindow(display), clientListAtom_, XA_WINDOW)) {
+        const std::vector<unsigned long> owner = LongsProperty(display, client, pidAtom_, XA_CARDINAL);
+        if (!owner.empty() && owner.front() == static_cast<unsigned long>(pid)) {
+            return client;
         }
     }
     return std::nullopt;
 }
 
-bool XScreen::BelongsTo(Window window, pid_t pid, std::string_view titlePrefix) const
+ImagePtr XScreen::Grab(Window window) const
 {
-    const std::string pidBytes = Property(display_.get(), window, pidAtom_, XA_CARDINAL);
-    if (pidBytes.size() < sizeof(long)) {
-        return false;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_.get(), window, &attributes) == 0 || attributes.map_state != IsViewable) {
+        return nullptr;
     }
-    long owner = 0;
-    pidBytes.copy(reinterpret_cast<char*>(&owner), sizeof owner);
-    return owner == pid && Property(display_.get(), window, nameAtom_, utf8Atom_).starts_with(titlePrefix);
-}
-
-ImagePtr XScreen::Grab(Window window, int x, int y, unsigned width, unsigned height) const
-{
-    return ImagePtr(XGetImage(display_.get(), window, x, y, width, height, AllPlanes, ZPixmap));
+    return ImagePtr(XGetImage(display_.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap));
 }
 
 } // namespace kov::bench

@@ -2,11 +2,12 @@
 // What the start-up measurement needs from the X server, straight through Xlib: finding a
 // process's window and reading back the pixels it shows.
 
+#include "JpegDecoder.h"
+
 #include <X11/Xlib.h>
 
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <sys/types.h>
 
 namespace kov::bench {
@@ -20,6 +21,12 @@ struct ImageDestroyer {
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 using ImagePtr = std::unique_ptr<XImage, ImageDestroyer>;
 
+// How a 32-bit pixel read back from the screen lies in memory, and which byte is padding.
+struct ScreenOrder {
+    PixelLayout layout;
+    int padByte;
+};
+
 class XScreen {
 public:
     XScreen(); // opens $DISPLAY; throws if it cannot
@@ -27,21 +34,20 @@ public:
     XScreen(const XScreen&) = delete;
     XScreen& operator=(const XScreen&) = delete;
 
-    // The window of the process whose title starts with the prefix, once it has been created.
-    std::optional<Window> FindWindow(pid_t pid, std::string_view titlePrefix) const;
-    // The window's pixels in the rectangle, as on screen now; null while the window cannot be
-    // read (not mapped yet, or already gone).
-    ImagePtr Grab(Window window, int x, int y, unsigned width, unsigned height) const;
+    // The byte order of read-back pixels; throws unless the screen has 32 bits a pixel.
+    ScreenOrder Order() const;
+    // The top-level window of the process, once the window manager has taken it on: a client
+    // in the root window's _NET_CLIENT_LIST whose _NET_WM_PID is pid.
+    std::optional<Window> ClientOf(pid_t pid) const;
+    // The window's whole inside as on screen now; null while the window cannot be read (not
+    // mapped yet, or already gone).
+    ImagePtr Grab(Window window) const;
 
 private:
-    std::optional<Window> Search(Window parent, pid_t pid, std::string_view titlePrefix, int depth) const;
-    bool BelongsTo(Window window, pid_t pid, std::string_view titlePrefix) const;
-
     DisplayPtr display_;
     XErrorHandler previousHandler_;
+    Atom clientListAtom_;
     Atom pidAtom_;
-    Atom nameAtom_;
-    Atom utf8Atom_;
 };
 
 } // namespace kov::bench

@@ -1,26 +1,37 @@
-// kov_startup: the time from starting the real kov to its first frame being fully on screen,
-// seen from outside on the X display ($DISPLAY), and kov's peak resident memory.
+// kov_startup: the time from starting a picture viewer to its first picture being fully on
+// screen, seen from outside on the X display ($DISPLAY), and the viewer's peak resident memory.
 //
+//   kov_startup [--runs N] [--tolerance T] --picture FILE.jpg... -- COMMAND [ARGUMENT...]
 //   kov_startup PATH-TO-KOV [RUNS]
 //
-// Each run starts kov, looks for its window (by _NET_WM_PID and a title starting "KOV "), reads
-// the window's inner area back about every millisecond until it equals frame 0 or frame 1 pixel
-// for pixel, reads kov's VmHWM, and ends kov with SIGTERM.
+// Each run starts COMMAND, waits for its top-level window (a client in the window manager's
+// _NET_CLIENT_LIST whose _NET_WM_PID is the started process), reads the window's whole inside
+// back about every millisecond until one of the pictures (decoded with JpegDecoder) is in it in
+// full at any position, every colour channel within T of the decoded value (default 0: exact),
+// then reads the process's VmHWM and ends it with SIGTERM. Each run prints which picture it saw.
+// The second form measures kov with its own frame 0 or frame 1, exactly: kov steps to frame 1
+// as soon as it has loaded its other frames, a few milliseconds after frame 0 is up, so a poll
+// can miss frame 0.
 
 #include "Child.h"
+#include "PictureSearch.h"
 #include "XScreen.h"
 
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,118 +42,84 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int InnerLeft = 2;
-constexpr int InnerTop = 2;
-constexpr int FrameWidth = 512;
-constexpr int FrameHeight = 384;
+constexpr int DefaultRuns = 20;
 constexpr auto PollPeriod = 1ms;
 constexpr auto RunTimeout = 20s;
 constexpr auto StopGrace = 5s;
 constexpr double MiB = 1024.0 * 1024.0;
 
-// How a 32-bit pixel of the read-back image lies in memory, and which byte is padding.
-struct ScreenOrder {
-    PixelLayout layout;
-    int padByte;
+struct Picture {
+    std::string name;
+    std::vector<unsigned char> jpeg;
 };
 
-ScreenOrder OrderOf(const XImage& image)
-{
-    if (image.bits_per_pixel != 32) {
-        throw std::runtime_error("the screen is not 32 bits a pixel");
-    }
-    const bool lsbFirst = image.byte_order == LSBFirst;
-    if (image.red_mask == 0xff0000 && image.blue_mask == 0xff) {
-        return lsbFirst ? ScreenOrder{PixelLayout::BGRX, 3} : ScreenOrder{PixelLayout::XRGB, 0};
-    }
-    if (image.red_mask == 0xff && image.blue_mask == 0xff0000) {
-        return lsbFirst ? ScreenOrder{PixelLayout::RGBX, 3} : ScreenOrder{PixelLayout::XBGR, 0};
-    }
-    throw std::runtime_error("unknown screen pixel order");
-}
-
-// The frames that may be on show first: frame 0 (file 1), or frame 1 (file 2) once playback
-// has taken its first step.
-class FirstFrames {
-public:
-    explicit FirstFrames(const XImage& sample) : order_(OrderOf(sample))
-    {
-        JpegDecoder decoder;
-        for (int file = 1; file <= 2; ++file) {
-            frames_[static_cast<std::size_t>(file - 1)] = decoder.Decode(EmbeddedFrame(file), order_.layout);
-        }
-    }
-
-    bool Shown(const XImage& image) const
-    {
-        return std::ranges::any_of(frames_, [&](const DecodedImage& frame) { return Equal(image, frame); });
-    }
-
-private:
-    bool Equal(const XImage& image, const DecodedImage& frame) const
-    {
-        if (image.width != FrameWidth || image.height != FrameHeight || frame.width != FrameWidth ||
-            frame.height != FrameHeight) {
-            return false;
-        }
-        for (int y = 0; y < FrameHeight; ++y) {
-            const auto* screen = reinterpret_cast<const unsigned char*>(image.data) + y * image.bytes_per_line;
-            const unsigned char* expected = frame.pixels.get() + y * FrameWidth * 4;
-            for (int byte = 0; byte < FrameWidth * 4; ++byte) {
-                if (byte % 4 != order_.padByte && screen[byte] != expected[byte]) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    ScreenOrder order_;
-    std::array<DecodedImage, 2> frames_;
+struct Settings {
+    std::vector<std::string> command;
+    std::vector<Picture> pictures; // any one of them counts
+    int runs = DefaultRuns;
+    int tolerance = 0;
 };
 
 struct Run {
     double milliseconds;
     double peakMiB;
+    std::size_t picture; // which of the pictures was seen
+    Offset at;
 };
 
-// Polls until the image is there; the time counts from just before kov is started to the end
-// of the read-back that first showed the frame.
-Run MeasureOnce(const XScreen& screen, const std::string& kov, std::optional<FirstFrames>& frames)
+std::string ProgramName(const Settings& settings)
+{
+    const std::string& path = settings.command.front();
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// Polls until a picture is there; the time counts from just before the program is started to
+// the end of the read-back that first showed the picture in full (the search comes after).
+Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vector<PictureSearch>& searches)
 {
     const Clock::time_point start = Clock::now();
-    Child child(kov);
+    Child child(settings.command);
     std::optional<Window> window;
+    std::optional<Offset> found;
+    std::size_t picture = 0;
+    Clock::time_point readBack = start;
     Clock::time_point next = start;
-    for (;;) {
+    while (!found) {
         if (child.Ended()) {
-            throw std::runtime_error("kov ended before its first frame was on screen");
+            throw std::runtime_error(ProgramName(settings) + " ended before its first picture was on screen");
         }
         if (Clock::now() - start > RunTimeout) {
-            throw std::runtime_error("no frame on screen within 20 s");
+            throw std::runtime_error("no picture on screen within 20 s");
         }
         if (!window) {
-            window = screen.FindWindow(child.Pid(), "KOV ");
+            window = screen.ClientOf(child.Pid());
         }
         if (window) {
-            const ImagePtr image = screen.Grab(*window, InnerLeft, InnerTop, FrameWidth, FrameHeight);
-            if (image && !frames) {
-                frames.emplace(*image);
-            }
-            if (image && frames->Shown(*image)) {
-                break;
+            const ImagePtr image = screen.Grab(*window);
+            readBack = Clock::now();
+            if (image && image->bits_per_pixel == 32) {
+                const PixelView view{reinterpret_cast<const std::uint8_t*>(image->data), image->width, image->height,
+                                     static_cast<std::size_t>(image->bytes_per_line)};
+                for (std::size_t each = 0; each < searches.size() && !found; ++each) {
+                    found = searches[each].Find(view);
+                    picture = each;
+                }
             }
         }
-        next = std::max(next + PollPeriod, Clock::now());
-        std::this_thread::sleep_until(next);
+        if (!found) {
+            next = std::max(next + PollPeriod, Clock::now());
+            std::this_thread::sleep_until(next);
+        }
     }
-    const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double milliseconds = std::chrono::duration<double, std::milli>(readBack - start).count();
     const std::optional<long> peak = child.PeakResidentBytes();
+    // On SIGTERM kov ends with status 0, feh with 128 + SIGTERM, nsxiv by the signal itself.
     const int status = child.Stop(StopGrace);
-    if (status != 0) {
-        std::fprintf(stderr, "kov_startup: kov ended with status %d after SIGTERM\n", status);
+    if (status != 0 && status != 128 + SIGTERM && status != -SIGTERM) {
+        std::fprintf(stderr, "kov_startup: %s ended with status %d after SIGTERM\n", ProgramName(settings).c_str(),
+                     status);
     }
-    return {milliseconds, peak ? static_cast<double>(*peak) / MiB : 0.0};
+    return {milliseconds, peak ? static_cast<double>(*peak) / MiB : 0.0, picture, *found};
 }
 
 double Median(std::vector<double> values)
@@ -152,33 +129,99 @@ double Median(std::vector<double> values)
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-int RunsArgument(std::string_view text)
-{
-    int runs = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), runs);
-    if (error != std::errc{} || end != text.data() + text.size() || runs < 1) {
-        throw std::invalid_argument("RUNS must be a positive whole number");
-    }
-    return runs;
-}
-
-void Measure(const std::string& kov, int runs)
+void Measure(const Settings& settings)
 {
     XScreen screen;
-    std::optional<FirstFrames> frames;
+    const ScreenOrder order = screen.Order();
+    std::vector<PictureSearch> searches;
+    JpegDecoder decoder;
+    for (const Picture& picture : settings.pictures) {
+        searches.emplace_back(decoder.Decode(picture.jpeg, order.layout), order.padByte, settings.tolerance);
+    }
     std::vector<double> times;
     std::vector<double> peaks;
-    for (int run = 1; run <= runs; ++run) {
-        const Run result = MeasureOnce(screen, kov, frames);
-        std::printf("run %2d: first frame after %7.1f ms, peak RSS %.1f MiB\n", run, result.milliseconds,
+    for (int run = 1; run <= settings.runs; ++run) {
+        const Run result = MeasureOnce(screen, settings, searches);
+        std::printf("run %2d: %s after %7.1f ms at (%d,%d), peak RSS %.1f MiB\n", run,
+                    settings.pictures[result.picture].name.c_str(), result.milliseconds, result.at.x, result.at.y,
                     result.peakMiB);
         std::fflush(stdout);
         times.push_back(result.milliseconds);
         peaks.push_back(result.peakMiB);
     }
-    std::printf("start-up to first frame (%d runs): median %.1f ms, min %.1f ms, max %.1f ms\n", runs,
+    std::printf("start-up to first picture (%d runs): median %.1f ms, min %.1f ms, max %.1f ms\n", settings.runs,
                 Median(times), std::ranges::min(times), std::ranges::max(times));
-    std::printf("peak RSS of kov: median %.1f MiB, max %.1f MiB\n", Median(peaks), std::ranges::max(peaks));
+    std::printf("peak RSS of %s: median %.1f MiB, min %.1f MiB, max %.1f MiB\n", ProgramName(settings).c_str(),
+                Median(peaks), std::ranges::min(peaks), std::ranges::max(peaks));
+}
+
+int NumberArgument(std::string_view text, std::string_view name, int least)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < least) {
+        throw std::invalid_argument(std::string(name) + " must be a whole number from " + std::to_string(least));
+    }
+    return value;
+}
+
+std::vector<unsigned char> FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// PATH-TO-KOV [RUNS]: kov's frame 0 or frame 1, exactly.
+Settings KovSettings(const std::vector<std::string_view>& arguments)
+{
+    if (arguments.empty() || arguments.size() > 2) {
+        throw std::invalid_argument("expected PATH-TO-KOV [RUNS]");
+    }
+    Settings settings;
+    settings.command = {std::string(arguments[0])};
+    for (int file = 1; file <= 2; ++file) {
+        const std::span<const unsigned char> frame = EmbeddedFrame(file);
+        settings.pictures.push_back({"frame " + std::to_string(file - 1), {frame.begin(), frame.end()}});
+    }
+    if (arguments.size() == 2) {
+        settings.runs = NumberArgument(arguments[1], "RUNS", 1);
+    }
+    return settings;
+}
+
+Settings ParseSettings(const std::vector<std::string_view>& arguments)
+{
+    if (arguments.empty() || !arguments[0].starts_with("--")) {
+        return KovSettings(arguments);
+    }
+    Settings settings;
+    auto argument = arguments.begin();
+    for (; argument != arguments.end() && *argument != "--"; ++argument) {
+        const std::string_view option = *argument;
+        if (++argument == arguments.end()) {
+            throw std::invalid_argument(std::string(option) + " needs a value");
+        }
+        if (option == "--runs") {
+            settings.runs = NumberArgument(*argument, "--runs", 1);
+        } else if (option == "--tolerance") {
+            settings.tolerance = NumberArgument(*argument, "--tolerance", 0);
+        } else if (option == "--picture") {
+            const std::string path(*argument);
+            settings.pictures.push_back({path.substr(path.find_last_of('/') + 1), FileBytes(path)});
+        } else {
+            throw std::invalid_argument("unknown option " + std::string(option));
+        }
+    }
+    if (argument != arguments.end()) {
+        settings.command.assign(std::next(argument), arguments.end());
+    }
+    if (settings.pictures.empty() || settings.command.empty()) {
+        throw std::invalid_argument("expected at least one --picture and a COMMAND after --");
+    }
+    return settings;
 }
 
 } // namespace
@@ -187,12 +230,17 @@ void Measure(const std::string& kov, int runs)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s PATH-TO-KOV [RUNS]   (on $DISPLAY, with SDL_VIDEODRIVER unset)\n", argv[0]);
-        return 2;
-    }
     try {
-        kov::bench::Measure(argv[1], argc == 3 ? kov::bench::RunsArgument(argv[2]) : 20);
+        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        kov::bench::Measure(kov::bench::ParseSettings(arguments));
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr,
+                     "kov_startup: %s\n"
+                     "usage: %s [--runs N] [--tolerance T] --picture FILE.jpg... -- COMMAND [ARGUMENT...]\n"
+                     "       %s PATH-TO-KOV [RUNS]\n"
+                     "(on $DISPLAY with a window manager; SDL_VIDEODRIVER unset for kov)\n",
+                     error.what(), argv[0], argv[0]);
+        return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kov_startup: %s\n", error.what());
         return 1;
