@@ -6,14 +6,10 @@
 #include "Registrations.h"
 
 #include "BusyPasses.h"
-#include "FrameDecoding.h"
 #include "Layout.h"
-#include "PixmapCanvas.h"
-#include "SdlPicture.h"
 #include "SdlRuntime.h"
 #include "SdlWindow.h"
-#include "ServerPictures.h"
-#include "SurfaceCanvas.h"
+#include "StartupPictures.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -37,22 +33,14 @@ enum class CanvasKind { ServerPixmaps, WindowSurface };
 HolderPictures UseCanvas(CanvasKind kind, SdlWindow& window)
 {
     if (kind == CanvasKind::ServerPixmaps) {
-        std::vector<ServerPictureRef> uploaded = ServerPictures().Take();
-        std::unique_ptr<PixmapCanvas> canvas;
-        if (!uploaded.empty()) {
-            canvas = PixmapCanvas::For(window.Handle(), *uploaded.front());
-        }
-        if (!canvas) {
+        auto holders = UseServerPictures(KovLayout, window, ServerPictures().Take());
+        if (!holders) {
             throw RuntimeError("the X server does not take the pictures as pixmaps");
         }
-        window.UseCanvas(std::move(canvas));
-        return AssignHolders(KovLayout, {uploaded.begin(), uploaded.end()});
+        return std::move(*holders);
     }
-    auto canvas = std::make_unique<SurfaceCanvas>(window.Handle());
-    std::vector<PictureRef> kept =
-        KeepPictures(FrameDecoding(PixelLayout::BGRX).Take(), SDL_PIXELFORMAT_RGB888, canvas->Format());
-    window.UseCanvas(std::move(canvas));
-    return AssignHolders(KovLayout, kept);
+    FrameDecoding decoding = StartDecoding();
+    return UseWindowSurface(KovLayout, window, decoding);
 }
 
 // Lets the window manager map and expose the window before the clock starts.

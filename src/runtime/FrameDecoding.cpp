@@ -1,7 +1,6 @@
 #include "FrameDecoding.h"
 
 #include "EmbeddedFrames.h"
-#include "WorkerShares.h"
 
 #include <string>
 
@@ -13,24 +12,19 @@ JpegError DamagedFrame(int file, const JpegError& error)
                      " cannot be shown: " + error.what());
 }
 
-DecodedImage DecodeEmbeddedFrame(JpegDecoder& decoder, int file, PixelLayout layout)
-{
-    try {
-        return decoder.Decode(EmbeddedFrame(file), layout);
-    } catch (const JpegError& error) {
-        throw DamagedFrame(file, error);
-    }
-}
-
 namespace {
 
-// Worker w decodes files w + 1, w + 1 + Workers, ... so the load is even whatever the sizes.
+// Worker w decodes files w + 1, w + 1 + workers, ...
 std::vector<DecodedImage> DecodeShare(int worker, int workers, PixelLayout layout)
 {
     JpegDecoder decoder;
     std::vector<DecodedImage> images;
     for (int file = worker + 1; file <= EmbeddedFrameCount; file += workers) {
-        images.push_back(DecodeEmbeddedFrame(decoder, file, layout));
+        try {
+            images.push_back(decoder.Decode(EmbeddedFrame(file), layout));
+        } catch (const JpegError& error) {
+            throw DamagedFrame(file, error);
+        }
     }
     return images;
 }
@@ -38,15 +32,8 @@ std::vector<DecodedImage> DecodeShare(int worker, int workers, PixelLayout layou
 } // namespace
 
 FrameDecoding::FrameDecoding(PixelLayout layout)
+    : workers_([layout](int worker, int workers) { return DecodeShare(worker, workers, layout); })
 {
-    for (int worker = 0; worker < Workers; ++worker) {
-        workers_.push_back(std::async(std::launch::async, DecodeShare, worker, Workers, layout));
-    }
-}
-
-std::vector<DecodedImage> FrameDecoding::Take()
-{
-    return InFileOrder(workers_, EmbeddedFrameCount);
 }
 
 } // namespace kov

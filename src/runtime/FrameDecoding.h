@@ -3,14 +3,12 @@
 // the start of SDL and the creation of the window.
 
 #include "JpegDecoder.h"
+#include "WorkerShares.h"
 
-#include <future>
 #include <vector>
 
 namespace kov {
 
-// Decodes embedded frame file number `file`; a damaged picture is reported by its number.
-DecodedImage DecodeEmbeddedFrame(JpegDecoder& decoder, int file, PixelLayout layout);
 // The error that reports embedded frame file number `file` as damaged.
 JpegError DamagedFrame(int file, const JpegError& error);
 
@@ -20,12 +18,10 @@ public:
     explicit FrameDecoding(PixelLayout layout);
 
     // Waits for the workers; element i is embedded file i + 1. Rethrows a worker's error.
-    std::vector<DecodedImage> Take();
+    std::vector<DecodedImage> Take() { return workers_.Take(); }
 
 private:
-    // Futures from std::async: destroying one waits for its worker, so none outlives this object.
-    static constexpr int Workers = 2;
-    std::vector<std::future<std::vector<DecodedImage>>> workers_;
+    WorkerShares<DecodedImage> workers_;
 };
 
 } // namespace kov

@@ -19,8 +19,8 @@ std::unique_ptr<PixmapCanvas> PixmapCanvas::For(SDL_Window* window, const Server
         return nullptr;
     }
     const Visual* visual = attributes.visual;
-    const bool samePixels = attributes.depth == ServerPicture::Depth && visual->red_mask == 0xff0000 &&
-                            visual->green_mask == 0x00ff00 && visual->blue_mask == 0x0000ff;
+    const bool samePixels = attributes.depth == ServerPicture::Depth &&
+                            ServerPicture::HasDecodedLayout(visual->red_mask, visual->green_mask, visual->blue_mask);
     const bool sameServer = sample.DisplayName() == DisplayString(display);
     if (!samePixels || !sameServer) {
         return nullptr;

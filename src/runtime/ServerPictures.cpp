@@ -2,7 +2,6 @@
 
 #include "EmbeddedFrames.h"
 #include "FrameDecoding.h"
-#include "WorkerShares.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -70,8 +69,8 @@ bool TakesDecodedPixels(const ServerConnection& connection)
     const xcb_screen_t& screen = *connection.Screen();
     const xcb_visualtype_t* visual = FindVisual(screen, screen.root_visual);
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || screen.root_depth != ServerPicture::Depth ||
-        visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != 0xff0000 ||
-        visual->green_mask != 0x00ff00 || visual->blue_mask != 0x0000ff) {
+        visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR ||
+        !ServerPicture::HasDecodedLayout(visual->red_mask, visual->green_mask, visual->blue_mask)) {
         return false;
     }
     for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem != 0; xcb_format_next(&formats)) {
@@ -194,16 +193,8 @@ ServerPicture::ServerPicture(std::shared_ptr<const ServerConnection> connection,
 {
 }
 
-ServerPictures::ServerPictures()
+ServerPictures::ServerPictures() : workers_(UploadShare)
 {
-    for (int worker = 0; worker < Workers; ++worker) {
-        workers_.push_back(std::async(std::launch::async, UploadShare, worker, Workers));
-    }
-}
-
-std::vector<ServerPictureRef> ServerPictures::Take()
-{
-    return InFileOrder(workers_, EmbeddedFrameCount);
 }
 
 } // namespace kov

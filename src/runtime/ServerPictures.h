@@ -5,10 +5,10 @@
 // is copied, and the program lets go of each picture's memory as soon as the server has it.
 
 #include "FormRuntime.h"
+#include "WorkerShares.h"
 
 #include <xcb/xcb.h>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +44,12 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     static constexpr int Depth = 24;
+    // Whether a true-colour visual with these masks keeps its pixels as the pictures are
+    // decoded: B, G, R, X bytes, red in the high byte.
+    static constexpr bool HasDecodedLayout(unsigned long red, unsigned long green, unsigned long blue)
+    {
+        return red == 0xff0000 && green == 0x00ff00 && blue == 0x0000ff;
+    }
     const std::string& DisplayName() const { return connection_->DisplayName(); }
 
 private:
@@ -64,11 +70,10 @@ public:
     // them this way: not reachable, no shared-memory pixmaps (MIT-SHM 1.2, e.g. a remote
     // display), or a default screen that is not 24-bit true colour in 32-bit pixels. The
     // pictures are then drawn on the program's side. Rethrows a worker's decoding error.
-    std::vector<ServerPictureRef> Take();
+    std::vector<ServerPictureRef> Take() { return workers_.Take(); }
 
 private:
-    static constexpr int Workers = 2;
-    std::vector<std::future<std::vector<ServerPictureRef>>> workers_;
+    WorkerShares<ServerPictureRef> workers_;
 };
 
 } // namespace kov

@@ -5,7 +5,6 @@
 #include "ServerPictures.h"
 #include "SurfaceCanvas.h"
 
-
 namespace kov {
 
 namespace {
@@ -27,37 +26,55 @@ HolderPictures AssignHolders(const WindowLayout& layout, const std::vector<Pictu
     return holders;
 }
 
+FrameDecoding StartDecoding()
+{
+    return FrameDecoding(ExpectedScreenLayout);
+}
+
+std::optional<HolderPictures> UseServerPictures(const WindowLayout& layout, SdlWindow& window,
+                                                const std::vector<ServerPictureRef>& uploaded)
+{
+    if (uploaded.empty()) {
+        return std::nullopt;
+    }
+    auto canvas = PixmapCanvas::For(window.Handle(), *uploaded.front());
+    if (!canvas) {
+        return std::nullopt;
+    }
+    window.UseCanvas(std::move(canvas));
+    return AssignHolders(layout, {uploaded.begin(), uploaded.end()});
+}
+
+HolderPictures UseWindowSurface(const WindowLayout& layout, SdlWindow& window, FrameDecoding& decoding)
+{
+    auto canvas = std::make_unique<SurfaceCanvas>(window.Handle());
+    const Uint32 screenFormat = canvas->Format();
+    HolderPictures holders = AssignHolders(layout, KeepPictures(decoding.Take(), ExpectedScreenFormat, screenFormat));
+    window.UseCanvas(std::move(canvas));
+    return holders;
+}
+
 StartupPictures::StartupPictures()
 {
     if (X11WindowExpected()) {
-        server_ = std::make_unique<ServerPictures>();
+        server_.emplace();
     } else {
-        decoding_.emplace(ExpectedScreenLayout);
+        decoding_.emplace(StartDecoding());
     }
 }
-
-StartupPictures::~StartupPictures() = default;
 
 HolderPictures StartupPictures::Finish(const WindowLayout& layout, SdlWindow& window)
 {
     if (server_) {
-        const std::vector<ServerPictureRef> uploaded = server_->Take();
-        if (!uploaded.empty()) {
-            if (auto canvas = PixmapCanvas::For(window.Handle(), *uploaded.front())) {
-                window.UseCanvas(std::move(canvas));
-                return AssignHolders(layout, {uploaded.begin(), uploaded.end()});
-            }
+        if (auto holders = UseServerPictures(layout, window, server_->Take())) {
+            return std::move(*holders);
         }
     }
     // The window surface works everywhere: decode on this side now if that was not started.
-    auto canvas = std::make_unique<SurfaceCanvas>(window.Handle());
-    const Uint32 screenFormat = canvas->Format();
     if (!decoding_) {
-        decoding_.emplace(ExpectedScreenLayout);
+        decoding_.emplace(StartDecoding());
     }
-    HolderPictures holders = AssignHolders(layout, KeepPictures(decoding_->Take(), ExpectedScreenFormat, screenFormat));
-    window.UseCanvas(std::move(canvas));
-    return holders;
+    return UseWindowSurface(layout, window, *decoding_);
 }
 
 } // namespace kov
