@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by bench/run and bench/compare: starts a private X display for the measurements.
+# Sourced by bench/run, bench/compare and scripts/soak: starts a private X display.
 #
 #   start_private_x SCRATCH-DIR
 #

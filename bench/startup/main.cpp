@@ -13,12 +13,12 @@
 // as soon as it has loaded its other frames, a few milliseconds after frame 0 is up, so a poll
 // can miss frame 0.
 
-#include "Child.h"
 #include "PictureSearch.h"
 #include "XScreen.h"
 
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
+#include "Process.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,6 +47,38 @@ constexpr auto PollPeriod = 1ms;
 constexpr auto RunTimeout = 20s;
 constexpr auto StopGrace = 5s;
 constexpr double MiB = 1024.0 * 1024.0;
+
+using test::Process;
+
+// The peak resident set of a running process (VmHWM), in bytes; nullopt once it is gone.
+std::optional<long> PeakResidentBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
+        status.ignore(4096, '\n');
+    }
+    return std::nullopt;
+}
+
+// Stops the program as a user would (SIGTERM), killing it only if it does not end within the
+// grace period; its exit status, or -(signal) if a signal ended it.
+int Stop(Process& program)
+{
+    if (program.Running()) {
+        program.Signal(SIGTERM);
+    }
+    if (const auto status = program.WaitFor(StopGrace)) {
+        return *status;
+    }
+    program.Signal(SIGKILL);
+    return program.WaitFor(StopGrace).value_or(-SIGKILL);
+}
 
 struct Picture {
     std::string name;
@@ -78,14 +110,14 @@ std::string ProgramName(const Settings& settings)
 Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vector<PictureSearch>& searches)
 {
     const Clock::time_point start = Clock::now();
-    Child child(settings.command);
+    Process child(settings.command); // stdin and stdout on /dev/null, stderr shared with ours
     std::optional<Window> window;
     std::optional<Offset> found;
     std::size_t picture = 0;
     Clock::time_point readBack = start;
     Clock::time_point next = start;
     while (!found) {
-        if (child.Ended()) {
+        if (!child.Running()) {
             throw std::runtime_error(ProgramName(settings) + " ended before its first picture was on screen");
         }
         if (Clock::now() - start > RunTimeout) {
@@ -112,9 +144,9 @@ Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vect
         }
     }
     const double milliseconds = std::chrono::duration<double, std::milli>(readBack - start).count();
-    const std::optional<long> peak = child.PeakResidentBytes();
+    const std::optional<long> peak = PeakResidentBytes(child.Pid());
     // On SIGTERM kov ends with status 0, feh with 128 + SIGTERM, nsxiv by the signal itself.
-    const int status = child.Stop(StopGrace);
+    const int status = Stop(child);
     if (status != 0 && status != 128 + SIGTERM && status != -SIGTERM) {
         std::fprintf(stderr, "kov_startup: %s ended with status %d after SIGTERM\n", ProgramName(settings).c_str(),
                      status);
