@@ -23,31 +23,6 @@ protected:
         windowId = *window;
     }
 
-    // Every line up to and including the first one equal to `last`.
-    std::vector<std::string> LinesUntil(const std::string& last)
-    {
-        std::vector<std::string> seen;
-        while (auto line = lines->Next(20s)) {
-            seen.push_back(*line);
-            if (*line == last) {
-                break;
-            }
-        }
-        return seen;
-    }
-
-    // Only the lines that start with the given word.
-    static std::vector<std::string> Only(const std::vector<std::string>& all, const std::string& word)
-    {
-        std::vector<std::string> kept;
-        for (const std::string& line : all) {
-            if (line.starts_with(word)) {
-                kept.push_back(line);
-            }
-        }
-        return kept;
-    }
-
     XSession x;
     std::unique_ptr<Process> echo;
     std::unique_ptr<OutputLines> lines;
@@ -60,7 +35,7 @@ TEST_F(InputEcho, EveryTypedCharacterArrivesOnceWithItsCodeWithoutAClickFirst)
     ASSERT_TRUE(x.Xdotool({"key", "--delay", "40", "shift+equal", "KP_Add", "space", "comma", "period", "slash",
                            "KP_Divide", "asterisk", "KP_Multiply", "minus", "KP_Subtract", "a", "Return", "BackSpace",
                            "Tab", "Escape"}));
-    EXPECT_EQ(Only(LinesUntil("key 27"), "key"),
+    EXPECT_EQ(Only(lines->Until("key 27"), "key"),
               (std::vector<std::string>{"key 43", "key 43", "key 32", "key 44", "key 46", "key 47", "key 47", "key 42",
                                         "key 42", "key 45", "key 45", "key 97", "key 13", "key 8", "key 9", "key 27"}));
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
@@ -80,7 +55,7 @@ TEST_F(InputEcho, AutoRepeatGivesOneKeyPressPerRepeat)
         }
     }
     ASSERT_TRUE(x.Xdotool({"keyup", "period", "key", "Escape"}));
-    const std::vector<std::string> rest = Only(LinesUntil("key 27"), "key");
+    const std::vector<std::string> rest = Only(lines->Until("key 27"), "key");
     seen.insert(seen.end(), rest.begin(), rest.end() - 1);
     for (const std::string& line : seen) {
         EXPECT_EQ(line, "key 46");
@@ -96,12 +71,12 @@ TEST_F(InputEcho, DoubleClicksAreToldByWhenThePressesHappenedNotWhenTheyWereRead
         Start(pump);
         ASSERT_TRUE(x.Xdotool({"mousemove", "--window", windowId, "100", "100"}));
         // Right after a pump: with a slow pump every press below is read in the next one.
-        ASSERT_EQ(LinesUntil("pumped").back(), "pumped");
+        ASSERT_EQ(lines->Until("pumped").back(), "pumped");
         // Two presses 1.1 s apart, then after another 1.1 s two presses 60 ms apart.
         ASSERT_TRUE(x.Xdotool({"click", "--repeat", "2", "--delay", "1100", "1", "sleep", "1.1", "click", "--repeat",
                                "2", "--delay", "60", "1", "key", "Escape"}));
         std::vector<std::string> buttons;
-        for (const std::string& line : LinesUntil("key 27")) {
+        for (const std::string& line : lines->Until("key 27")) {
             if (line.ends_with("click")) {
                 buttons.push_back(line);
             }
@@ -119,7 +94,7 @@ TEST_F(InputEcho, PointerPositionsArriveInTheSurfaceScale)
     ASSERT_TRUE(x.Xdotool({"mousemove", "--window", windowId, "513", "385"}));
     ASSERT_TRUE(x.Xdotool({"mousemove", "--window", windowId, "258", "194"}));
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
-    const std::vector<std::string> moves = Only(LinesUntil("key 27"), "move");
+    const std::vector<std::string> moves = Only(lines->Until("key 27"), "move");
     EXPECT_EQ(moves, (std::vector<std::string>{"move 0 0.00000 0.00000", "move 0 14.85373 14.96094",
                                                "move 0 7.44140 7.50000"}));
 }

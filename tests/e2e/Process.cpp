@@ -119,6 +119,29 @@ OutputLines::~OutputLines()
     close(fd_);
 }
 
+std::vector<std::string> OutputLines::Until(const std::string& last, std::chrono::milliseconds timeout)
+{
+    std::vector<std::string> seen;
+    while (auto line = Next(timeout)) {
+        seen.push_back(*line);
+        if (*line == last) {
+            break;
+        }
+    }
+    return seen;
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& word)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (line.starts_with(word)) {
+            kept.push_back(line);
+        }
+    }
+    return kept;
+}
+
 std::optional<std::string> OutputLines::Next(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -48,11 +48,17 @@ public:
 
     // The next line, or nullopt if none came within the timeout or the output ended.
     std::optional<std::string> Next(std::chrono::milliseconds timeout);
+    // Every line up to and including the first one equal to `last`; fewer if the output ends or
+    // no line comes within the timeout.
+    std::vector<std::string> Until(const std::string& last, std::chrono::milliseconds timeout = 20s);
 
 private:
     int fd_;
     std::string buffered_;
 };
+
+// Only the lines that start with the given word.
+std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& word);
 
 // Polls the condition until it holds or the deadline passes.
 template <typename Condition>

@@ -59,16 +59,7 @@ TEST(WaylandE2e, PointerPositionsArriveInTheWindowsOwnScale)
     ASSERT_TRUE(pointAt(513, 385));
     ASSERT_TRUE(pointAt(258, 194));
     ASSERT_TRUE(wayland.X().Xdotool({"key", "Escape"}));
-    std::vector<std::string> moves;
-    while (const auto line = lines.Next(20s)) {
-        if (*line == "key 27") {
-            break;
-        }
-        if (line->starts_with("move")) {
-            moves.push_back(*line);
-        }
-    }
-
+    const std::vector<std::string> moves = Only(lines.Until("key 27"), "move");
     EXPECT_EQ(moves, (std::vector<std::string>{"move 0 0.00000 0.00000", "move 0 14.85373 14.96094",
                                                "move 0 7.44140 7.50000"}));
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
