@@ -63,10 +63,9 @@ const xcb_visualtype_t* FindVisual(const xcb_screen_t& screen, xcb_visualid_t id
 
 // The pixels as decoded (B, G, R, X bytes) are the screen's own only on 24-bit true colour with
 // red in the high byte, stored 32 bits a pixel, least significant byte first.
-bool TakesDecodedPixels(const ServerConnection& connection)
+bool TakesDecodedPixels(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
-    const xcb_setup_t* setup = xcb_get_setup(connection.Get());
-    const xcb_screen_t& screen = *connection.Screen();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_visualtype_t* visual = FindVisual(screen, screen.root_visual);
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || screen.root_depth != ServerPicture::Depth ||
         visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR ||
@@ -127,14 +126,14 @@ ServerPictureRef UploadFrame(const std::shared_ptr<const ServerConnection>& conn
     return std::make_shared<const ServerPicture>(connection, pixmap, size.width, size.height);
 }
 
-// Worker w makes the pixmaps of files w + 1, w + 1 + workers, ... over a connection of its own.
-std::vector<ServerPictureRef> UploadShare(int worker, int workers)
+// Worker w makes the pixmaps of files w + 1, w + 1 + workers, ...
+std::vector<ServerPictureRef> UploadShare(const std::shared_ptr<const ServerConnection>& connection, int worker,
+                                          int workers)
 {
-    const auto connection = std::make_shared<const ServerConnection>();
-    xcb_connection_t* xcb = connection->Get();
-    if (connection->Screen() == nullptr || !TakesDecodedPixels(*connection) || !TakesSharedPixmaps(xcb)) {
+    if (!connection->TakesPictures()) {
         return {};
     }
+    xcb_connection_t* xcb = connection->Get();
     JpegDecoder decoder;
     std::vector<ServerPictureRef> pictures;
     std::vector<xcb_void_cookie_t> requests;
@@ -177,6 +176,7 @@ ServerConnection::ServerConnection()
         xcb_screen_next(&screens);
     }
     screen_ = screens.rem != 0 ? screens.data : nullptr;
+    takesPictures_ = screen_ != nullptr && TakesDecodedPixels(connection_, *screen_) && TakesSharedPixmaps(connection_);
     const char* display = std::getenv("DISPLAY");
     displayName_ = display != nullptr ? display : "";
 }
@@ -193,7 +193,9 @@ ServerPicture::ServerPicture(std::shared_ptr<const ServerConnection> connection,
 {
 }
 
-ServerPictures::ServerPictures() : workers_(UploadShare)
+ServerPictures::ServerPictures()
+    : connection_(std::make_shared<const ServerConnection>()),
+      workers_([connection = connection_](int worker, int workers) { return UploadShare(connection, worker, workers); })
 {
 }
 

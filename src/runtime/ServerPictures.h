@@ -15,10 +15,11 @@
 
 namespace kov {
 
-// A connection of this program's own to the X server; closing it frees its pixmaps.
+// A connection of this program's own to the X server; closing it frees its pixmaps. XCB lets
+// several threads use it at once.
 class ServerConnection {
 public:
-    // Connects to $DISPLAY; Get() is null when that fails.
+    // Connects to $DISPLAY; Screen() is null when that fails.
     ServerConnection();
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
@@ -28,11 +29,15 @@ public:
     const xcb_screen_t* Screen() const { return screen_; }
     // The display name connected to, as DisplayString gives it for a connection to the same one.
     const std::string& DisplayName() const { return displayName_; }
+    // Whether the server can keep the pictures: shared-memory pixmaps (MIT-SHM 1.2), and a
+    // default screen of 24-bit true colour in 32-bit pixels.
+    bool TakesPictures() const { return takesPictures_; }
 
 private:
     xcb_connection_t* connection_ = nullptr;
     const xcb_screen_t* screen_ = nullptr;
     std::string displayName_;
+    bool takesPictures_ = false;
 };
 
 // One frame picture as a pixmap of depth 24; its connection stays open while it exists.
@@ -63,7 +68,10 @@ using ServerPictureRef = std::shared_ptr<const ServerPicture>;
 
 class ServerPictures {
 public:
-    // Starts decoding every embedded frame file into pixmaps on the X server of $DISPLAY.
+    // Connects to the X server of $DISPLAY on the calling thread, then starts decoding every
+    // embedded frame file into pixmaps over that connection. Connecting is kept off the worker
+    // threads: it reads the X authority file through libXau, whose file-name buffer is not
+    // safe to use from two threads at once (SDL connects through it too).
     ServerPictures();
 
     // Waits for the workers; element i is embedded file i + 1. Empty when the server cannot take
@@ -73,6 +81,7 @@ public:
     std::vector<ServerPictureRef> Take() { return workers_.Take(); }
 
 private:
+    std::shared_ptr<const ServerConnection> connection_;
     WorkerShares<ServerPictureRef> workers_;
 };
 
