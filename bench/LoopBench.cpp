@@ -103,10 +103,15 @@ void LoopIteration(benchmark::State& state, CanvasKind kind)
 
 void RegisterLoopBenchmarks()
 {
-    const std::pair<const char*, CanvasKind> canvases[] = {{"LoopIteration/k:0/canvas:pixmaps", CanvasKind::ServerPixmaps},
-                                                           {"LoopIteration/k:0/canvas:surface", CanvasKind::WindowSurface}};
+    const std::pair<const char*, CanvasKind> canvases[] = {
+        {"LoopIteration/k:0/canvas:pixmaps", CanvasKind::ServerPixmaps},
+        {"LoopIteration/k:0/canvas:surface", CanvasKind::WindowSurface},
+    };
     for (const auto& [name, kind] : canvases) {
-        benchmark::RegisterBenchmark(name, LoopIteration, kind)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name, LoopIteration, kind)
+            ->MinTime(2.0)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
     }
 }
 

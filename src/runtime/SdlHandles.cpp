@@ -10,7 +10,7 @@ namespace kov {
 
 namespace {
 
-bool Set(const char* variable)
+bool IsSet(const char* variable)
 {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
@@ -18,7 +18,7 @@ bool Set(const char* variable)
 
 bool WaylandSession()
 {
-    return Set("WAYLAND_DISPLAY");
+    return IsSet("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -29,7 +29,7 @@ bool X11WindowExpected()
     // SDL tries X11 first.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const bool x11First = chosen != nullptr ? *chosen == '\0' || std::string_view(chosen) == "x11" : !WaylandSession();
-    return x11First && Set("DISPLAY");
+    return x11First && IsSet("DISPLAY");
 }
 
 SdlVideo::SdlVideo()

@@ -1,10 +1,8 @@
 #include "SdlRuntime.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace kov {
 

@@ -13,6 +13,8 @@ constexpr int InnerLeft = 2;
 constexpr int InnerTop = 2;
 constexpr int FrameWidth = 512;
 constexpr int FrameHeight = 384;
+// A coarse grid rules out a wrong place at a glance; only a place that passes it gets the full check.
+constexpr int CoarseStep = 37;
 } // namespace
 
 FrameMatcher::FrameMatcher()
@@ -55,20 +57,8 @@ int FrameMatcher::Identify(const Screenshot& shot) const
 
 bool FrameMatcher::ShowsExactly(const Screenshot& shot, int slot) const
 {
-    if (slot < 0 || shot.width < InnerLeft + FrameWidth || shot.height < InnerTop + FrameHeight) {
-        return false;
-    }
-    const auto& frame = frames_[static_cast<std::size_t>(slot)];
-    for (int y = 0; y < FrameHeight; ++y) {
-        for (int x = 0; x < FrameWidth; ++x) {
-            const unsigned char* f = &frame[static_cast<std::size_t>((y * FrameWidth + x) * 4)];
-            const unsigned char* s = &shot.rgb[static_cast<std::size_t>(((y + InnerTop) * shot.width + x + InnerLeft) * 3)];
-            if (f[0] != s[0] || f[1] != s[1] || f[2] != s[2]) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return slot >= 0 && shot.width >= InnerLeft + FrameWidth && shot.height >= InnerTop + FrameHeight &&
+           ShownAt(shot, slot, InnerLeft, InnerTop, 1, 1);
 }
 
 // Every step-th picture pixel (in both directions) against its block on the screen.
@@ -116,7 +106,8 @@ std::optional<FrameMatcher::Placement> FrameMatcher::Locate(const Screenshot& sh
                 const int left = x - CentreX * scale;
                 const int top = y - CentreY * scale;
                 const bool fits = left + FrameWidth * scale <= shot.width && top + FrameHeight * scale <= shot.height;
-                if (fits && ShownAt(shot, slot, left, top, scale, 37) && ShownAt(shot, slot, left, top, scale, 1)) {
+                if (fits && ShownAt(shot, slot, left, top, scale, CoarseStep) &&
+                    ShownAt(shot, slot, left, top, scale, 1)) {
                     return Placement{slot, left, top};
                 }
             }
