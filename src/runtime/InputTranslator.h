@@ -1,42 +1,38 @@
 #pragma once
-// Turns SDL's input events into the surface's handler calls: one key press per typed character,
-// clicks and double-clicks, and pointer moves in the surface's own scale.
+// Turns a back end's input into the surface's handler calls: one key press per typed character,
+// clicks and double-clicks, pointer moves in the surface's own scale, and close requests into
+// the window's quit path.
 
 #include "ClickCounter.h"
 #include "FormRuntime.h"
 #include "Layout.h"
-
-#include <SDL.h>
-
-#include <optional>
+#include "PlatformWindow.h"
 
 namespace kov {
 
-class InputTranslator {
+class InputTranslator final : public PlatformInput {
 public:
-    explicit InputTranslator(const WindowLayout& layout);
+    // Raises the form's handlers; a close request makes the runtime's quit call and ends it.
+    InputTranslator(const WindowLayout& layout, FormRuntime& runtime, FormEvents& form);
 
-    // Raises the handler calls for one event; events that are not input are ignored.
-    void Dispatch(const SDL_Event& event, FormEvents& form);
+    void KeyTyped(std::uint16_t code) override;
+    void LeftButtonDown(std::uint32_t timeMs, int x, int y) override;
+    void LeftButtonUp(int x, int y) override;
+    void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t shift) override;
+    void CloseRequested() override; // never returns: the program ends
 
 private:
-    void OnWindowSystemEvent(const SDL_SysWMmsg* message);
-    void OnText(const char* utf8, FormEvents& form);
-    void OnKeyDown(const SDL_KeyboardEvent& key, FormEvents& form);
-    void OnButtonDown(const SDL_MouseButtonEvent& button, FormEvents& form);
-    void OnButtonUp(const SDL_MouseButtonEvent& button, FormEvents& form);
-    void OnMotion(const SDL_MouseMotionEvent& motion, FormEvents& form);
-
     SurfaceLayout picture1_;
     int clientWidth_;
     int clientHeight_;
+    FormRuntime& runtime_;
+    FormEvents& form_;
     bool leftPressedOnPicture_ = false;
     bool pressWasDoubleClick_ = false;
-    // Double-clicks are told by the time each press happened, not by when the viewer read it:
-    // the viewer pumps events once per frame, and a slow pace would make two clicks a second
-    // apart arrive together. On X11 the server's timestamp of the press is used.
+    // Double-clicks are told by when each press happened, not by when the viewer read it: the
+    // viewer pumps events once per frame, and at a slow pace two clicks a second apart would
+    // otherwise arrive together.
     ClickCounter clicks_;
-    std::optional<Uint32> serverPressTime_;
 };
 
 } // namespace kov

@@ -2,8 +2,7 @@
 
 #include <png.h>
 
-#include <cstdint>
-#include <memory>
+#include <bit>
 
 extern "C" {
 extern const unsigned char kov_embedded_icon[];
@@ -25,17 +24,18 @@ struct PngImage {
 
 } // namespace
 
-SurfacePtr LoadWindowIcon()
+std::optional<WindowIconPixels> LoadWindowIcon()
 {
+    static_assert(std::endian::native == std::endian::little, "B, G, R, A bytes are 0xAARRGGBB words");
     PngImage png;
     if (png_image_begin_read_from_memory(&png.image, kov_embedded_icon, kov_embedded_icon_size) == 0) {
-        return nullptr;
+        return std::nullopt;
     }
-    png.image.format = PNG_FORMAT_RGBA;
-    SurfacePtr icon(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(png.image.width),
-                                                   static_cast<int>(png.image.height), 32, SDL_PIXELFORMAT_RGBA32));
-    if (!icon || png_image_finish_read(&png.image, nullptr, icon->pixels, icon->pitch, nullptr) == 0) {
-        return nullptr;
+    png.image.format = PNG_FORMAT_BGRA;
+    WindowIconPixels icon{static_cast<int>(png.image.width), static_cast<int>(png.image.height), {}};
+    icon.argb.resize(static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height));
+    if (png_image_finish_read(&png.image, nullptr, icon.argb.data(), 0, nullptr) == 0) {
+        return std::nullopt;
     }
     return icon;
 }

@@ -3,7 +3,7 @@
 // Esc ends it.
 
 #include "Layout.h"
-#include "SdlRuntime.h"
+#include "FormHost.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,56 @@
+#include "FramePictures.h"
+
+#include "EmbeddedFrames.h"
+
+#include <exception>
+
+namespace kov {
+
+FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout)
+    : made_(static_cast<std::size_t>(EmbeddedFrameCount))
+{
+    for (const HolderLayout& holder : layout.holders) {
+        holderFiles_.emplace(holder.name, holder.frameFile);
+    }
+    for (std::promise<PictureRef>& promise : made_) {
+        pictures_.push_back(promise.get_future().share());
+    }
+    for (int worker = 0; worker < Workers; ++worker) {
+        workers_.push_back(std::async(std::launch::async, [this, &window, worker] { MakeShare(window, worker); }));
+    }
+}
+
+FramePictures::~FramePictures()
+{
+    for (std::future<void>& worker : workers_) {
+        worker.wait();
+    }
+}
+
+void FramePictures::MakeShare(PlatformWindow& window, int worker)
+{
+    JpegDecoder decoder;
+    for (int file = worker + 1; file <= EmbeddedFrameCount; file += Workers) {
+        std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
+        try {
+            promise.set_value(window.MakePicture(EmbeddedFrame(file), decoder));
+        } catch (const JpegError& error) {
+            promise.set_exception(std::make_exception_ptr(
+                RuntimeError("picture " + std::to_string(file) + " of " + std::to_string(EmbeddedFrameCount) +
+                             " cannot be shown: " + error.what())));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }
+}
+
+PictureRef FramePictures::Holder(std::string_view holderName) const
+{
+    const auto holder = holderFiles_.find(holderName);
+    if (holder == holderFiles_.end() || holder->second < 1 || holder->second > EmbeddedFrameCount) {
+        throw RuntimeError("no picture holder named " + std::string(holderName));
+    }
+    return pictures_[static_cast<std::size_t>(holder->second - 1)].get();
+}
+
+} // namespace kov

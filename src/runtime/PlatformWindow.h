@@ -1,0 +1,71 @@
+#pragma once
+// The one window of a platform back end: X11, Wayland, or the in-memory dummy that the headless
+// tests use. A back end makes and shows its own pictures, draws the window's edge, repaints
+// itself and reports input in client-area pixels; everything above that (clicks and
+// double-clicks, the surface's scale, the handlers) is shared and lives in FormHost.
+
+#include "FormRuntime.h"
+#include "JpegDecoder.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace kov {
+
+// The display went away (the X server or the compositor ended, or the connection broke).
+class DisplayLost : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// No display to open a window on (nothing set, or nothing answering there).
+class NoDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Input as a back end reports it; positions are client-area pixels (0, 0 at the top-left).
+class PlatformInput {
+public:
+    virtual ~PlatformInput() = default;
+
+    // One UTF-16 code unit of a typed character: 27 Esc, 13 Enter, 8 Backspace, 9 Tab, else the
+    // character the keyboard layout gives.
+    virtual void KeyTyped(std::uint16_t code) = 0;
+    // The left button went down or up. timeMs is when the press happened on the platform's own
+    // clock (milliseconds, wrapping at 32 bits), not when it was read.
+    virtual void LeftButtonDown(std::uint32_t timeMs, int x, int y) = 0;
+    virtual void LeftButtonUp(int x, int y) = 0;
+    // The pointer moved. buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt.
+    virtual void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t shift) = 0;
+    // The window manager or compositor asks the window to close.
+    virtual void CloseRequested() = 0;
+};
+
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default;
+
+    // Decodes one embedded JPEG picture into a picture this window can show. Called on worker
+    // threads, several at once, each with its own decoder; throws JpegError for a damaged picture.
+    virtual PictureRef MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder) = 0;
+    // Puts the window on the screen with its edge and a black inner area, and takes the
+    // keyboard focus.
+    virtual void Show() = 0;
+    // Shows a picture of MakePicture's unscaled on Picture1's inner top-left corner, in place of
+    // the one before; it is on screen at the latest when the next Pump returns. Throws
+    // RuntimeError for a picture that this window did not make.
+    virtual void Put(const PictureRef& picture) = 0;
+    // Handles the events pending now, in order of arrival: repaints itself, reports input.
+    // Throws DisplayLost when the display has gone.
+    virtual void Pump(PlatformInput& input) = 0;
+    // The window's quit call: takes the window off the screen.
+    virtual void Hide() = 0;
+    // Shows the message in the window in place of the picture and waits until the user closes
+    // the window or presses Esc; returns at once when the display has gone.
+    virtual void ShowErrorUntilDismissed(const std::string& message) = 0;
+};
+
+} // namespace kov

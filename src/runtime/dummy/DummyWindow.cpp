@@ -1,0 +1,130 @@
+#include "DummyWindow.h"
+
+#include <algorithm>
+
+namespace kov {
+
+namespace {
+
+// A picture decoded into memory: B, G, R, X bytes a pixel.
+class MemoryPicture final : public Picture {
+public:
+    explicit MemoryPicture(DecodedImage image) : image_(std::move(image)) {}
+
+    int Width() const { return image_.width; }
+    int Height() const { return image_.height; }
+    Rgb At(int x, int y) const
+    {
+        const std::uint8_t* pixel = image_.pixels.get() + (static_cast<std::size_t>(y) * image_.width + x) * 4;
+        return {pixel[2], pixel[1], pixel[0]};
+    }
+
+private:
+    DecodedImage image_;
+};
+
+} // namespace
+
+DummyWindow::DummyWindow(const WindowLayout& layout)
+    : picture1_(layout.picture1),
+      clientWidth_(layout.clientWidth),
+      clientHeight_(layout.clientHeight),
+      pixels_(static_cast<std::size_t>(clientWidth_) * static_cast<std::size_t>(clientHeight_), Black)
+{
+}
+
+PictureRef DummyWindow::MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder)
+{
+    return std::make_shared<const MemoryPicture>(decoder.Decode(jpeg, PixelLayout::BGRX));
+}
+
+void DummyWindow::Show()
+{
+    visible_ = true;
+    Repaint();
+}
+
+void DummyWindow::Put(const PictureRef& picture)
+{
+    if (dynamic_cast<const MemoryPicture*>(picture.get()) == nullptr) {
+        throw RuntimeError("invalid picture");
+    }
+    shown_ = picture;
+    DrawPicture();
+}
+
+void DummyWindow::Pump(PlatformInput& input)
+{
+    ++pumps_;
+    if (covered_) {
+        covered_ = false;
+        Repaint();
+    }
+    // An event may end the program (by throwing): it is gone from the queue before it runs.
+    while (!queued_.empty()) {
+        const Event event = std::move(queued_.front());
+        queued_.pop_front();
+        event(input);
+    }
+}
+
+void DummyWindow::Hide()
+{
+    visible_ = false;
+}
+
+void DummyWindow::ShowErrorUntilDismissed(const std::string& message)
+{
+    visible_ = true;
+    errorShown_ = message;
+}
+
+void DummyWindow::Cover()
+{
+    covered_ = true;
+    std::fill(pixels_.begin(), pixels_.end(), Rgb{255, 0, 255});
+}
+
+Rgb DummyWindow::ColourAt(int x, int y) const
+{
+    return pixels_.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(clientWidth_) + static_cast<std::size_t>(x));
+}
+
+void DummyWindow::Fill(Rect area, Rgb colour)
+{
+    const Rect clipped = ClipToClient(area, clientWidth_, clientHeight_);
+    for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
+        for (int x = clipped.x; x < clipped.x + clipped.width; ++x) {
+            pixels_[static_cast<std::size_t>(y * clientWidth_ + x)] = colour;
+        }
+    }
+}
+
+void DummyWindow::Repaint()
+{
+    Fill({0, 0, clientWidth_, clientHeight_}, Black);
+    for (const ColouredRect& line : EdgeLines(picture1_)) {
+        Fill(line.rect, line.colour);
+    }
+    DrawPicture();
+}
+
+void DummyWindow::DrawPicture()
+{
+    const auto* picture = dynamic_cast<const MemoryPicture*>(shown_.get());
+    if (picture == nullptr) {
+        return;
+    }
+    // Unscaled at the inner top-left corner, cut to the inner area and the client area.
+    const Rect inner = InnerArea(picture1_);
+    const Rect area = ClipToClient({inner.x, inner.y, std::min(inner.width, picture->Width()),
+                                    std::min(inner.height, picture->Height())},
+                                   clientWidth_, clientHeight_);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            pixels_[static_cast<std::size_t>(y * clientWidth_ + x)] = picture->At(x - inner.x, y - inner.y);
+        }
+    }
+}
+
+} // namespace kov

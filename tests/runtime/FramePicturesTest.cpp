@@ -1,0 +1,77 @@
+// The holders' pictures: made once on the workers, shared, and a damaged one reported when its
+// holder is taken.
+
+#include "DummyWindow.h"
+#include "EmbeddedFrames.h"
+#include "FramePictures.h"
+#include "Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace kov::test {
+namespace {
+
+// The dummy window, counting the pictures it makes and treating one file as damaged.
+class CountingWindow final : public PlatformWindow {
+public:
+    explicit CountingWindow(int damagedFile = 0) : damagedFile_(damagedFile) {}
+
+    PictureRef MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder) override
+    {
+        ++made;
+        if (damagedFile_ != 0 && jpeg.data() == EmbeddedFrame(damagedFile_).data()) {
+            throw JpegError("bad Huffman table");
+        }
+        return inner_.MakePicture(jpeg, decoder);
+    }
+    void Show() override {}
+    void Put(const PictureRef&) override {}
+    void Pump(PlatformInput&) override {}
+    void Hide() override {}
+    void ShowErrorUntilDismissed(const std::string&) override {}
+
+    std::atomic<int> made = 0;
+
+private:
+    int damagedFile_;
+    DummyWindow inner_{KovLayout};
+};
+
+TEST(FramePictures, EachHolderGetsItsOwnPictureMadeOnceAndSharedThereafter)
+{
+    CountingWindow window;
+    std::vector<PictureRef> first;
+    {
+        const FramePictures pictures(window, KovLayout);
+        for (const HolderLayout& holder : KovLayout.holders) {
+            first.push_back(pictures.Holder(holder.name));
+        }
+        for (std::size_t slot = 0; slot < first.size(); ++slot) {
+            EXPECT_EQ(pictures.Holder(KovLayout.holders[slot].name), first[slot]) << "slot " << slot;
+            for (std::size_t other = 0; other < slot; ++other) {
+                EXPECT_NE(first[other], first[slot]) << other << " and " << slot;
+            }
+        }
+    }
+    EXPECT_EQ(window.made, 18);
+    EXPECT_EQ(first[10].use_count(), 1); // the table's references outlive the maker
+}
+
+TEST(FramePictures, ADamagedPictureIsARuntimeErrorWhenItsHolderIsTakenNotBefore)
+{
+    CountingWindow window(7);
+    const FramePictures pictures(window, KovLayout);
+    EXPECT_NE(pictures.Holder("Image6"), nullptr);
+    EXPECT_NE(pictures.Holder("Image8"), nullptr);
+    try {
+        pictures.Holder("Image7");
+        FAIL() << "no error for the damaged picture";
+    } catch (const RuntimeError& error) {
+        EXPECT_STREQ(error.what(), "picture 7 of 18 cannot be shown: bad Huffman table");
+    }
+}
+
+} // namespace
+} // namespace kov::test
