@@ -1,11 +1,14 @@
 // Decoding all 18 embedded frames, warm: on this thread with one decoder, and the way the
-// program does it at start-up, with FrameDecoding's two workers.
+// program does it at start-up, with FramePictures' two workers (into memory, as the dummy
+// window keeps its pictures).
 
 #include "Registrations.h"
 
 #include "EmbeddedFrames.h"
-#include "FrameDecoding.h"
+#include "DummyWindow.h"
+#include "FramePictures.h"
 #include "JpegDecoder.h"
+#include "Layout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +36,13 @@ void DecodeOneThread(benchmark::State& state)
 
 void DecodeTwoWorkers(benchmark::State& state)
 {
+    DummyWindow window(KovLayout);
     for (auto _ : state) {
-        FrameDecoding decoding(ScreenLayout);
-        std::vector<DecodedImage> images = decoding.Take();
+        const FramePictures pictures(window, KovLayout);
+        std::vector<PictureRef> images;
+        for (const HolderLayout& holder : KovLayout.holders) {
+            images.push_back(pictures.Holder(holder.name));
+        }
         benchmark::DoNotOptimize(images.data());
     }
 }
@@ -45,7 +52,7 @@ void DecodeTwoWorkers(benchmark::State& state)
 void RegisterDecodeBenchmarks()
 {
     for (auto* decode : {benchmark::RegisterBenchmark("Decode18/OneThread", DecodeOneThread),
-                         benchmark::RegisterBenchmark("Decode18/FrameDecoding2Workers", DecodeTwoWorkers)}) {
+                         benchmark::RegisterBenchmark("Decode18/FramePictures2Workers", DecodeTwoWorkers)}) {
         decode->MinWarmUpTime(0.2)->UseRealTime()->Unit(benchmark::kMillisecond);
     }
 }

@@ -270,7 +270,7 @@ int main(int argc, char** argv)
                      "kov_startup: %s\n"
                      "usage: %s [--runs N] [--tolerance T] --picture FILE.jpg... -- COMMAND [ARGUMENT...]\n"
                      "       %s PATH-TO-KOV [RUNS]\n"
-                     "(on $DISPLAY with a window manager; SDL_VIDEODRIVER unset for kov)\n",
+                     "(on $DISPLAY with a window manager; WAYLAND_DISPLAY unset for kov)\n",
                      error.what(), argv[0], argv[0]);
         return 2;
     } catch (const std::exception& error) {

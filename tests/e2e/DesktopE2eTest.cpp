@@ -100,7 +100,24 @@ TEST_F(DesktopE2e, CoveredAndUncoveredTheEdgeIsRepainted)
     EXPECT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
 }
 
-TEST(DamagedPicture, ReportsTheErrorInAMessageAndExitsWithStatusOne)
+// The window shows a message instead of a frame: a plain panel with lines of text on it (more
+// than a few hundred pixels in the text's colour, on a panel that is one colour otherwise).
+bool ShowsAMessage(const Screenshot& shot)
+{
+    if (shot.width != 516 || shot.height != 386) {
+        return false;
+    }
+    const Rgb panel = PixelOf(shot, 10, 380);
+    int textPixels = 0;
+    for (int y = 2; y < 384; ++y) {
+        for (int x = 2; x < 514; ++x) {
+            textPixels += !(PixelOf(shot, x, y) == panel);
+        }
+    }
+    return textPixels > 300 && textPixels < 512 * 382 / 4;
+}
+
+TEST(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithStatusOne)
 {
     XSession x;
     int out = -1;
@@ -109,24 +126,18 @@ TEST(DamagedPicture, ReportsTheErrorInAMessageAndExitsWithStatusOne)
     const auto message = output.Next(20s);
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("picture 7 of 18 cannot be shown"), std::string::npos) << *message;
-    // The same message in a message box titled "KOV", until it is dismissed. (Its title is
-    // UTF-8 only, which wmctrl reads and xdotool does not.)
-    std::optional<std::string> box;
-    ASSERT_TRUE(WaitUntil(
+    const auto window = x.FindWindow(kov->Pid(), 20s);
+    ASSERT_TRUE(window);
+    static const FrameMatcher matcher;
+    EXPECT_TRUE(WaitUntil(
         [&] {
-            const std::string windows = x.Run({"wmctrl", "-l"}).value_or("");
-            const auto end = windows.find(" KOV\n");
-            if (end != std::string::npos) {
-                const auto start = windows.rfind('\n', end);
-                const std::string line = windows.substr(start == std::string::npos ? 0 : start + 1);
-                box = line.substr(0, line.find(' '));
-            }
-            return box.has_value();
+            const auto shot = x.Capture(*window);
+            return shot && matcher.Identify(*shot) < 0 && ShowsAMessage(*shot);
         },
         20s))
-        << "no message box";
+        << "the window does not show the message";
     EXPECT_TRUE(kov->Running());
-    ASSERT_TRUE(x.Run({"wmctrl", "-i", "-c", *box}));
+    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
 }
 

@@ -1,5 +1,5 @@
 // The real program under valgrind's memcheck: a short run, ended by Esc, with no invalid
-// access and no leak.
+// access and no leak, and no suppressions.
 
 #include "KovSession.h"
 
@@ -18,7 +18,7 @@ protected:
     std::vector<std::string> Command() const override
     {
         return {"valgrind", "--quiet", "--child-silent-after-fork=yes", "--error-exitcode=99", "--leak-check=full",
-                "--errors-for-leak-kinds=definite,indirect", "--suppressions=" KOV_VALGRIND_SUPPRESSIONS, KOV_BINARY};
+                "--errors-for-leak-kinds=definite,indirect", KOV_BINARY};
     }
     std::chrono::milliseconds StartTimeout() const override { return 120s; }
 };

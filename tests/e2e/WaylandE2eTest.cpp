@@ -1,68 +1,351 @@
-// In a Wayland session the program's window is Wayland's own, and on an output scaled by 2 every
-// picture pixel is a sharp 2 x 2 block, while pointer positions keep the window's own scale.
-// weston runs the session, its output shown on a private X server that carries the real input.
+// In a Wayland session the program's window is Wayland's own: libdecor's title bar above the
+// edge and the picture, every picture pixel a sharp scale x scale block on a scaled output,
+// input through the compositor with pointer positions in the window's own scale, closing from
+// the title bar, and a clean failure when the compositor goes. weston runs each session, its
+// output shown on a private X server that carries the real input; every test that depends on
+// the scale runs at output scales 1 and 2.
 
 #include "FrameMatcher.h"
+#include "Layout.h"
 #include "WaylandSession.h"
+#include "WindowLook.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 
 namespace kov::test {
 namespace {
 
-// Waits until the output shows one of the frames as 2 x 2 blocks, and says where.
-std::optional<FrameMatcher::Placement> WaitForBlockFrame(const WaylandSession& wayland)
+Rgb PixelOf(const Screenshot& shot, int x, int y)
 {
-    static const FrameMatcher matcher;
-    std::optional<FrameMatcher::Placement> placed;
-    WaitUntil(
-        [&] {
-            const auto shot = wayland.CaptureOutput();
-            placed = shot ? matcher.Locate(*shot, WaylandSession::OutputScale) : std::nullopt;
-            return placed.has_value();
-        },
-        30s, 100ms);
-    return placed;
+    const unsigned char* p = &shot.rgb[static_cast<std::size_t>((y * shot.width + x) * 3)];
+    return {p[0], p[1], p[2]};
 }
 
-TEST(WaylandE2e, RunsNativelyWithEveryPicturePixelAsASharpBlockOnAScaledOutput)
+// A line of /proc/PID/status, e.g. "VmHWM", as its number (kB); -1 when the process is gone.
+long StatusValue(pid_t pid, const std::string& key)
 {
-    WaylandSession wayland;
-    const auto kov = wayland.Start({KOV_BINARY});
-    const auto placed = WaitForBlockFrame(wayland);
-    ASSERT_TRUE(placed) << "no frame on the output as exact 2 x 2 blocks; weston logged:\n" << wayland.Log();
-    // An X11 window would be a window of the X server itself, beside weston's.
-    const auto tree = wayland.X().Run({"xwininfo", "-root", "-tree"});
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string name; status >> name;) {
+        long value = 0;
+        if (name == key + ":" && status >> value) {
+            return value;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+// How many mappings of the pictures' shared memory files the process has.
+int PictureMappings(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        count += line.find("memfd:kov-picture") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Where the window's client area begins on the output: the top-left pixel of its edge's top
+// line, found as a run of the outer shadow's grey as long as that line, with the inner shadow
+// under it.
+std::optional<std::pair<int, int>> ClientOrigin(const Screenshot& shot, int scale)
+{
+    constexpr Rgb outerShadow{128, 128, 128};
+    constexpr Rgb innerShadow{64, 64, 64};
+    const int length = 515 * scale;
+    for (int y = 0; y + scale < shot.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.width; ++x) {
+            run = PixelOf(shot, x, y) == outerShadow ? run + 1 : 0;
+            if (run == length) {
+                const int left = x + 1 - length;
+                if (PixelOf(shot, left + scale, y + scale) == innerShadow) {
+                    return std::make_pair(left, y);
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The line input_echo prints for a pointer move to a client pixel.
+std::string Move(int buttons, int clientX, int clientY)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "move %d %.5f %.5f", buttons, static_cast<double>(KovLayout.picture1.UserX(clientX)),
+                  static_cast<double>(KovLayout.picture1.UserY(clientY)));
+    return line;
+}
+
+class WaylandE2e : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { matcher_ = new FrameMatcher(); }
+    static void TearDownTestSuite()
+    {
+        delete matcher_;
+        matcher_ = nullptr;
+    }
+
+    void SetUp() override { wayland = std::make_unique<WaylandSession>(GetParam()); }
+
+    int Scale() const { return wayland->Scale(); }
+
+    // Waits until the output shows one of the frames, each pixel an exact block of the output's
+    // scale, other than the one `unlike` (a slot; -1 for any), and says where.
+    std::optional<FrameMatcher::Placement> WaitForFrame(int unlike = -1,
+                                                        std::chrono::milliseconds timeout = 30s) const
+    {
+        std::optional<FrameMatcher::Placement> placed;
+        WaitUntil(
+            [&] {
+                const auto shot = wayland->CaptureOutput();
+                placed = shot ? matcher_->Locate(*shot, Scale()) : std::nullopt;
+                return placed && placed->slot != unlike;
+            },
+            timeout, 100ms);
+        if (!placed) { // DEBUG
+            const auto shot = wayland->CaptureOutput();
+            if (shot) {
+                std::ofstream f("/tmp/wl/fail.ppm");
+                f << "P6\n" << shot->width << " " << shot->height << "\n255\n";
+                f.write(reinterpret_cast<const char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
+            }
+        }
+        return placed && placed->slot != unlike ? placed : std::nullopt;
+    }
+
+    // Output pixels of a client-area pixel, given where the picture (client pixel (2, 2)) is.
+    int OutputX(const FrameMatcher::Placement& placed, int clientX) const { return placed.left + (clientX - 2) * Scale(); }
+    int OutputY(const FrameMatcher::Placement& placed, int clientY) const { return placed.top + (clientY - 2) * Scale(); }
+    bool PointAtClient(const FrameMatcher::Placement& placed, int clientX, int clientY) const
+    {
+        return wayland->PointAt(OutputX(placed, clientX), OutputY(placed, clientY));
+    }
+
+    static FrameMatcher* matcher_;
+    std::unique_ptr<WaylandSession> wayland;
+};
+
+FrameMatcher* WaylandE2e::matcher_ = nullptr;
+
+INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandE2e, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+
+TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
+{
+    const auto kov = wayland->Start({KOV_BINARY});
+    const auto first = WaitForFrame();
+    ASSERT_TRUE(first) << "no frame on the output as exact blocks; weston logged:\n" << wayland->Log();
+    // The start pace is a frame a second: the next one replaces it, as exactly.
+    const auto second = WaitForFrame(first->slot);
+    ASSERT_TRUE(second) << "the picture did not change from frame " << first->slot;
+    EXPECT_EQ(second->left, first->left);
+    EXPECT_EQ(second->top, first->top);
+    const auto shot = wayland->CaptureOutput();
+    ASSERT_TRUE(shot);
+
+    // The edge, a client pixel at a time (each a block of the scale): two lines on the top,
+    // left and right sides, the inner ones over the outer ones at the corners; the bottom ones
+    // lie below the client area.
+    constexpr Rgb outerShadow{128, 128, 128};
+    constexpr Rgb innerShadow{64, 64, 64};
+    constexpr Rgb outerLight{255, 255, 255};
+    constexpr Rgb innerLight{212, 208, 200};
+    const struct {
+        int x, y;
+        Rgb colour;
+    } edgePixels[] = {
+        {10, 0, outerShadow},  {10, 1, innerShadow},   {0, 200, outerShadow},  {1, 200, innerShadow},
+        {515, 200, outerLight}, {514, 200, innerLight}, {0, 0, outerShadow},    {1, 1, innerShadow},
+        {514, 0, outerShadow},  {515, 0, outerLight},   {514, 1, innerLight},   {0, 385, outerShadow},
+        {1, 385, innerShadow},  {514, 385, innerLight}, {515, 385, outerLight},
+    };
+    for (const auto& expected : edgePixels) {
+        for (int dy = 0; dy < Scale(); ++dy) {
+            for (int dx = 0; dx < Scale(); ++dx) {
+                const Rgb shown = PixelOf(*shot, OutputX(*second, expected.x) + dx, OutputY(*second, expected.y) + dy);
+                EXPECT_EQ(shown, expected.colour) << "client pixel " << expected.x << "," << expected.y << " d " << dx << "," << dy << " at " << second->left << "," << second->top << " shown " << int(shown.r);
+            }
+        }
+    }
+
+    // libdecor's title bar right above the client area, across its width: a dark bar with
+    // the title's light text on it, nothing like weston's grey background.
+    const int barBottom = OutputY(*second, 0);
+    const int barTop = barBottom - 24 * Scale();
+    int dark = 0;
+    int light = 0;
+    int all = 0;
+    for (int y = barTop; y < barBottom; ++y) {
+        for (int x = OutputX(*second, 0); x < OutputX(*second, 516); ++x) {
+            const Rgb p = PixelOf(*shot, x, y);
+            dark += p.r < 64 && p.g < 64 && p.b < 64 ? 1 : 0;
+            light += p.r > 192 && p.g > 192 && p.b > 192 ? 1 : 0;
+            ++all;
+        }
+    }
+    EXPECT_GT(dark, all / 2) << "no title bar above the window";
+    EXPECT_GT(light, all / 100) << "no title on the title bar";
+
+    // A window of the compositor's, not one of the X server it runs on.
+    const auto tree = wayland->X().Run({"xwininfo", "-root", "-tree"});
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->find("KOV Assembly"), std::string::npos) << *tree;
+
+    // The pictures are shared memory the compositor maps; once they are made, the program maps
+    // none of them, and its peak memory stays small.
+    EXPECT_TRUE(WaitUntil([&] { return PictureMappings(kov->Pid()) == 0; }, 20s))
+        << PictureMappings(kov->Pid()) << " still mapped by the program";
+#ifndef KOV_SANITIZED
+    const long peakKiB = StatusValue(kov->Pid(), "VmHWM");
+    EXPECT_GT(peakKiB, 0);
+    EXPECT_LE(peakKiB, (Scale() == 1 ? 24 : 32) * 1024);
+#endif
+
     kov->Signal(SIGTERM);
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
-TEST(WaylandE2e, PointerPositionsArriveInTheWindowsOwnScale)
+TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindowsOwnScale)
 {
-    WaylandSession wayland;
     int out = -1;
-    const auto echo = wayland.Start({INPUT_ECHO_BINARY, "10"}, &out);
+    const auto echo = wayland->Start({INPUT_ECHO_BINARY, "10"}, &out);
     OutputLines lines(out);
     ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
-    const auto placed = WaitForBlockFrame(wayland);
-    ASSERT_TRUE(placed) << "the picture did not appear; weston logged:\n" << wayland.Log();
-    // The picture lies at client pixel (2, 2); a client pixel is a 2 x 2 block of the output.
-    const auto pointAt = [&](int clientX, int clientY) {
-        return wayland.PointAt(placed->left + (clientX - 2) * WaylandSession::OutputScale,
-                               placed->top + (clientY - 2) * WaylandSession::OutputScale);
-    };
-    ASSERT_TRUE(pointAt(2, 2));
-    ASSERT_TRUE(pointAt(513, 385));
-    ASSERT_TRUE(pointAt(258, 194));
-    ASSERT_TRUE(wayland.X().Xdotool({"key", "Escape"}));
-    const std::vector<std::string> moves = Only(lines.Until("key 27"), "move");
-    EXPECT_EQ(moves, (std::vector<std::string>{"move 0 0.00000 0.00000", "move 0 14.85373 14.96094",
-                                               "move 0 7.44140 7.50000"}));
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; weston logged:\n" << wayland->Log();
+
+    ASSERT_TRUE(wayland->Xdotool({"key", "--delay", "40", "shift+equal", "KP_Add", "space", "comma", "period", "slash",
+                                  "KP_Divide", "asterisk", "minus", "a", "Return"}));
+    // Corners and middle of the picture, then a drag with the left button held.
+    ASSERT_TRUE(PointAtClient(*placed, 2, 2));
+    ASSERT_TRUE(PointAtClient(*placed, 513, 385));
+    ASSERT_TRUE(PointAtClient(*placed, 258, 194));
+    ASSERT_TRUE(wayland->Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(PointAtClient(*placed, 130, 98));
+    ASSERT_TRUE(wayland->Xdotool({"mouseup", "1"}));
+    // A click on its own, then a double-click well after it.
+    ASSERT_TRUE(wayland->Xdotool({"sleep", "1.1", "click", "1", "sleep", "1.1", "click", "--repeat", "2", "--delay",
+                                  "60", "1", "key", "Escape"}));
+    const std::vector<std::string> seen = lines.Until("key 27");
+
+    EXPECT_EQ(Only(seen, "key"),
+              (std::vector<std::string>{"key 43", "key 43", "key 32", "key 44", "key 46", "key 47", "key 47", "key 42",
+                                        "key 45", "key 97", "key 13", "key 27"}));
+    EXPECT_EQ(Only(seen, "move"), (std::vector<std::string>{Move(0, 2, 2), Move(0, 513, 385), Move(0, 258, 194),
+                                                            Move(1, 130, 98)}));
+    std::vector<std::string> clicks;
+    for (const std::string& line : seen) {
+        if (line.ends_with("click")) {
+            clicks.push_back(line);
+        }
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"click", "click", "click", "dblclick"}));
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+}
+
+TEST_P(WaylandE2e, TheTitleBarsCloseButtonEndsTheProgramWithStatusZero)
+{
+    const auto kov = wayland->Start({KOV_BINARY});
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; weston logged:\n" << wayland->Log();
+    // libdecor's close button: the title bar's right end, 32 x 24 window pixels.
+    ASSERT_TRUE(wayland->PointAt(OutputX(*placed, 516 - 16), OutputY(*placed, -12)));
+    ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+TEST_P(WaylandE2e, AHeldKeyRepeatsUntilItIsReleased)
+{
+    int out = -1;
+    const auto echo = wayland->Start({INPUT_ECHO_BINARY, "10"}, &out);
+    OutputLines lines(out);
+    ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(wayland->Xdotool({"keydown", "period"}));
+    int repeats = 0;
+    while (repeats < 4) {
+        const auto line = lines.Next(20s);
+        ASSERT_TRUE(line) << "no key repeats";
+        repeats += *line == "key 46" ? 1 : 0;
+    }
+    // After the release a pointer move marks the end: a repeat that did not stop would go on
+    // after it while the program waits for Esc.
+    ASSERT_TRUE(wayland->Xdotool({"keyup", "period"}));
+    ASSERT_TRUE(PointAtClient(*placed, 100, 100));
+    ASSERT_TRUE(wayland->Xdotool({"sleep", "0.5", "key", "Escape"}));
+    const std::vector<std::string> seen = lines.Until("key 27");
+    const auto marker = std::find(seen.begin(), seen.end(), Move(0, 100, 100));
+    ASSERT_NE(marker, seen.end());
+    ASSERT_EQ(seen.back(), "key 27");
+    for (auto line = seen.begin(); line != marker; ++line) {
+        if (line->starts_with("key")) {
+            EXPECT_EQ(*line, "key 46");
+        }
+    }
+    EXPECT_EQ(Only({marker, seen.end()}, "key"), std::vector<std::string>{"key 27"}) << "a repeat after the release";
+    EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+}
+
+TEST(WaylandE2eEnd, LosingTheCompositorEndsTheProgramWithStatusOneAndAMessage)
+{
+    static const FrameMatcher matcher;
+    WaylandSession wayland(1);
+    int out = -1;
+    const auto kov = wayland.Start({KOV_BINARY}, &out, true);
+    OutputLines output(out);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = wayland.CaptureOutput();
+            return shot && matcher.Locate(*shot, 1);
+        },
+        30s, 100ms));
+    wayland.KillCompositor();
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
+    EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
+}
+
+TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)
+{
+    WaylandSession wayland(2);
+    int out = -1;
+    const auto kov = wayland.Start({KOV_DAMAGED_BINARY}, &out, true);
+    OutputLines output(out);
+    const auto message = output.Next(30s);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("picture 7 of 18 cannot be shown"), std::string::npos) << *message;
+    // The message in its light text on black in place of the picture, each font pixel 2 x 2
+    // window pixels: at scale 2, whole 4 x 4 blocks of the output.
+    constexpr Rgb text{240, 240, 240};
+    int textPixels = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = wayland.CaptureOutput();
+            const auto origin = shot ? ClientOrigin(*shot, 2) : std::nullopt;
+            if (!origin) {
+                return false;
+            }
+            textPixels = 0;
+            for (int y = origin->second + 2 * 2; y < origin->second + 386 * 2; ++y) {
+                for (int x = origin->first + 2 * 2; x < origin->first + 514 * 2; ++x) {
+                    textPixels += PixelOf(*shot, x, y) == text ? 1 : 0;
+                }
+            }
+            return textPixels > 16 * 200;
+        },
+        20s, 100ms))
+        << "the window does not show the message";
+    EXPECT_EQ(textPixels % 16, 0);
+    EXPECT_TRUE(kov->Running());
+    ASSERT_TRUE(wayland.Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
 }
 
 } // namespace

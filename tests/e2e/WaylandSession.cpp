@@ -11,29 +11,39 @@ namespace kov::test {
 
 namespace {
 
-constexpr int OutputWidth = 1100; // in the output's own units; the window is twice as large
+constexpr int OutputWidth = 1100; // in the output's own units; its window is `scale` times as large
 constexpr int OutputHeight = 760;
 constexpr const char* Socket = "kov-test";
 
 } // namespace
 
-WaylandSession::WaylandSession()
-    : x_(XSessionOptions{.width = 2400, .height = 1600, .windowManager = false})
+WaylandSession::WaylandSession(int outputScale)
+    : scale_(outputScale),
+      x_(XSessionOptions{.width = OutputWidth * outputScale + 200,
+                         .height = OutputHeight * outputScale + 80,
+                         .windowManager = false,
+                         .depth = 24,
+                         .serverArguments = {}})
 {
     std::string dir = (std::filesystem::temp_directory_path() / "kov-wayland-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         throw std::runtime_error("cannot make a runtime directory");
     }
     runtimeDir_ = dir;
+    // No panel, which would lie over a window's title bar when weston happens to place the
+    // window at the top, a plain background, and no animations that would show a window
+    // half-drawn.
+    const std::string config = runtimeDir_ + "/weston.ini";
+    std::ofstream(config) << "[shell]\npanel-position=none\nbackground-color=0xff406080\nlocking=false\n"
+                             "animation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n";
     // weston takes its runtime directory (where its socket goes) from the environment.
     weston_ = std::make_unique<Process>(
-        std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+        std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--config=" + config,
                                  "--idle-time=0", "--socket=" + std::string(Socket),
-                                 "--scale=" + std::to_string(OutputScale),
+                                 "--scale=" + std::to_string(scale_),
                                  "--width=" + std::to_string(OutputWidth),
                                  "--height=" + std::to_string(OutputHeight), "--log=" + runtimeDir_ + "/weston.log"},
-        std::vector<std::string>{"DISPLAY=" + x_.Display(), "XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY=",
-                                 "SDL_VIDEODRIVER="});
+        std::vector<std::string>{"DISPLAY=" + x_.Display(), "XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY="});
     const bool ready = WaitUntil(
         [this] {
             if (!std::filesystem::exists(runtimeDir_ + "/" + Socket)) {
@@ -53,8 +63,8 @@ WaylandSession::WaylandSession()
     // weston's X11 backend moves its pointer by how far the X pointer moved, not to where it is.
     // Entering at the top-left corner, going past the bottom-right one (where weston's pointer
     // stops at the edge) and back pins both to the top-left corner: from then on they agree.
-    const std::string right = std::to_string(OutputWidth * OutputScale - 1);
-    const std::string bottom = std::to_string(OutputHeight * OutputScale - 1);
+    const std::string right = std::to_string(OutputWidth * scale_ - 1);
+    const std::string bottom = std::to_string(OutputHeight * scale_ - 1);
     if (!PointAt(0, 0) || !x_.Xdotool({"mousemove", "--window", outputWindow_, right, bottom}) || !PointAt(0, 0)) {
         throw std::runtime_error("xdotool cannot move the pointer over weston's output");
     }
@@ -73,20 +83,19 @@ WaylandSession::~WaylandSession()
 
 std::vector<std::string> WaylandSession::Environment() const
 {
-    std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + std::string(Socket),
-                                         "XDG_RUNTIME_DIR=" + runtimeDir_, "SDL_VIDEODRIVER="};
-#ifdef KOV_SANITIZED
-    // SDL unloads the Wayland, decoration and EGL libraries it loaded before the leak check
-    // runs, so what they keep for the life of the process shows up as leaks in unknown modules,
-    // which no suppression can name. The program's own leaks are checked in the X11 sessions.
-    environment.emplace_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
-#endif
-    return environment;
+    return {"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + std::string(Socket), "XDG_RUNTIME_DIR=" + runtimeDir_};
 }
 
-std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe) const
+std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe,
+                                               bool withStderr) const
 {
-    return std::make_unique<Process>(argv, Environment(), stdoutPipe);
+    return std::make_unique<Process>(argv, Environment(), stdoutPipe, withStderr);
+}
+
+void WaylandSession::KillCompositor()
+{
+    weston_->Signal(SIGKILL);
+    weston_->WaitFor(5s);
 }
 
 std::optional<Screenshot> WaylandSession::CaptureOutput() const

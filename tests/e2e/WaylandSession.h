@@ -1,8 +1,8 @@
 #pragma once
-// A Wayland session for end-to-end tests: the weston compositor, its output scaled by 2, shown
-// as a window on a private X server (weston's X11 backend). Programs get a real Wayland
-// display with a pointer and a keyboard; xdotool on the X server drives them, and the output is
-// read back from weston's window.
+// A Wayland session for end-to-end tests: the weston compositor with its output at a given
+// scale, shown as a window on a private X server (weston's X11 backend). Programs get a real
+// Wayland display with a pointer and a keyboard; xdotool on the X server drives them, and the
+// output is read back from weston's window.
 
 #include "XSession.h"
 
@@ -12,27 +12,34 @@ namespace kov::test {
 
 class WaylandSession {
 public:
-    static constexpr int OutputScale = 2;
-
-    WaylandSession(); // throws if weston cannot be started
+    explicit WaylandSession(int outputScale); // throws if weston cannot be started
     ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
     WaylandSession& operator=(const WaylandSession&) = delete;
 
+    int Scale() const { return scale_; }
+
     // The environment of a program in this session: the Wayland display, and the X display
     // too, as a desktop session that runs X programs has it.
     std::vector<std::string> Environment() const;
-    std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr) const;
+    std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr,
+                                   bool withStderr = false) const;
 
     const XSession& X() const { return x_; }
     // The compositor's output as it is on show, in output pixels.
     std::optional<Screenshot> CaptureOutput() const;
     // Moves the pointer to an output pixel, with real input.
     bool PointAt(int outputX, int outputY) const;
+    // Real key presses and button clicks (xdotool's key and click arguments), where the
+    // pointer is.
+    bool Xdotool(const std::vector<std::string>& arguments) const { return x_.Xdotool(arguments); }
+    // Ends the compositor at once, as a crash would.
+    void KillCompositor();
     // What weston logged, for failure messages.
     std::string Log() const;
 
 private:
+    int scale_;
     XSession x_;
     std::string runtimeDir_;
     std::unique_ptr<Process> weston_;

@@ -66,5 +66,58 @@ TEST_F(WindowE2e, TerminateAndInterruptEndCleanly)
     }
 }
 
+// The program's start without a window: the command line, and no display to open one on.
+struct Outcome {
+    std::optional<int> status;
+    std::vector<std::string> out;
+};
+
+Outcome RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    int outPipe = -1;
+    Process process(argv, environment, &outPipe);
+    OutputLines lines(outPipe);
+    Outcome outcome;
+    while (const auto line = lines.Next(10s)) {
+        outcome.out.push_back(*line);
+    }
+    outcome.status = process.WaitFor(10s);
+    return outcome;
+}
+
+TEST(ProgramStart, WithoutADisplayOrWithNobodyThereItSaysSoInOneLineAndExitsWithOne)
+{
+    for (const std::string& display : {std::string("DISPLAY="), std::string("DISPLAY=:97")}) {
+        // Standard error joins standard output here: exactly one line, about the display.
+        int outPipe = -1;
+        Process kov({KOV_BINARY}, {display, "WAYLAND_DISPLAY="}, &outPipe, true);
+        OutputLines lines(outPipe);
+        std::vector<std::string> said;
+        while (const auto line = lines.Next(10s)) {
+            said.push_back(*line);
+        }
+        EXPECT_EQ(kov.WaitFor(10s), std::optional<int>(1)) << display;
+        ASSERT_EQ(said.size(), 1u) << display;
+        EXPECT_TRUE(said[0].starts_with("kov: ") && said[0].find("display") != std::string::npos) << said[0];
+    }
+}
+
+TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindowAndOtherArgumentsAreRefused)
+{
+    const Outcome version = RunToEnd({KOV_BINARY, "--version"}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    EXPECT_EQ(version.status, std::optional<int>(0));
+    EXPECT_EQ(version.out, std::vector<std::string>{"kov " KOV_VERSION});
+    const Outcome help = RunToEnd({KOV_BINARY, "--help"}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    EXPECT_EQ(help.status, std::optional<int>(0));
+    ASSERT_FALSE(help.out.empty());
+    EXPECT_EQ(help.out[0], "Usage: kov [--help | --version]");
+    // A display is there, but the argument is refused before any window opens.
+    XSession x;
+    const Outcome refused = RunToEnd({KOV_BINARY, "--fullscreen"}, x.Environment());
+    EXPECT_EQ(refused.status, std::optional<int>(2));
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_FALSE(x.Run({"xdotool", "search", "--name", "^KOV "}).has_value());
+}
+
 } // namespace
 } // namespace kov::test

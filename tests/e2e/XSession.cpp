@@ -12,11 +12,12 @@ XSession::XSession(const XSessionOptions& options)
 {
     // Xvfb picks a free display itself and writes its number to the given descriptor.
     int out = -1;
-    server_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
-                                 std::to_string(options.width) + "x" + std::to_string(options.height) + "x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{}, &out);
+    std::vector<std::string> server{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                    std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
+                                        std::to_string(options.depth),
+                                    "-nolisten", "tcp"};
+    server.insert(server.end(), options.serverArguments.begin(), options.serverArguments.end());
+    server_ = std::make_unique<Process>(server, std::vector<std::string>{}, &out);
     std::string number;
     pollfd readable{out, POLLIN, 0};
     char c = 0;
@@ -77,7 +78,7 @@ XSession::~XSession()
 
 std::vector<std::string> XSession::Environment() const
 {
-    return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY="};
+    return {"DISPLAY=" + display_, "WAYLAND_DISPLAY="};
 }
 
 std::optional<std::string> XSession::Run(const std::vector<std::string>& argv) const

@@ -21,17 +21,20 @@ struct XSessionOptions {
     int width = 1024;
     int height = 768;
     bool windowManager = true;
+    int depth = 24; // bits a pixel of the screen (8 gives a colour-map screen, 16 true colour 5-6-5)
+    std::vector<std::string> serverArguments; // more for Xvfb, e.g. {"-extension", "MIT-SHM"}
 };
 
 class XSession {
 public:
-    // Starts Xvfb (at depth 24) and openbox; throws if either cannot be started.
+    // Starts Xvfb and openbox; throws if either cannot be started.
     explicit XSession(const XSessionOptions& options = {});
     ~XSession();
 
     // The environment that puts a program on this display.
     std::vector<std::string> Environment() const;
     std::string Display() const { return display_; }
+    pid_t ServerPid() const { return server_->Pid(); }
 
     // Runs a tool on this display; its output, or nullopt if it failed.
     std::optional<std::string> Run(const std::vector<std::string>& argv) const;

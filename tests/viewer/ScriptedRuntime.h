@@ -1,6 +1,6 @@
 #pragma once
 // A scripted stand-in for the form runtime: records what the window puts on show and delivers
-// scripted input inside chosen pump calls, so the window's logic runs without SDL.
+// scripted input inside chosen pump calls, so the window's logic runs without a platform.
 
 #include "BusyPasses.h"
 #include "FormRuntime.h"

@@ -1,0 +1,82 @@
+#include "WaylandDecoration.h"
+
+#include "FormRuntime.h"
+#include "PlatformWindow.h"
+
+#include <cstdio>
+
+namespace kov::wayland {
+
+namespace {
+
+// The desktop entry's id, by which the desktop matches the window to its launcher and icon.
+constexpr const char* AppId = "org.kov.KOV";
+
+} // namespace
+
+Decorations::Decorations(wl_display* display)
+{
+    interface_.error = Error;
+    context_ = DecorContext(libdecor_new(display, &interface_));
+    if (!context_) {
+        throw RuntimeError("cannot start libdecor for the window's frame");
+    }
+}
+
+// libdecor 0.1 gives its error callback no way back to this object; the failure itself shows
+// where it matters, as a frame that cannot be made.
+void Decorations::Error(libdecor*, libdecor_error, const char* message) noexcept
+{
+    std::fprintf(stderr, "kov: window frame: %s\n", message);
+}
+
+void Decorations::Dispatch()
+{
+    if (libdecor_dispatch(context_.get(), 0) < 0) {
+        throw DisplayLost("lost the connection to the Wayland compositor");
+    }
+}
+
+DecoratedFrame::DecoratedFrame(const Decorations& decorations, wl_surface* content, const WindowLayout& layout,
+                               FrameEvents& events)
+    : events_(events), width_(layout.clientWidth), height_(layout.clientHeight), title_(layout.caption)
+{
+    interface_.configure = Configure;
+    interface_.close = Close;
+    interface_.commit = CommitContent;
+    interface_.dismiss_popup = DismissPopup;
+    frame_ = DecorFrame(libdecor_decorate(decorations.Get(), content, &interface_, this));
+    if (!frame_) {
+        throw RuntimeError("the Wayland compositor cannot show the window (no xdg-shell)");
+    }
+    libdecor_frame* frame = frame_.get();
+    libdecor_frame_set_title(frame, title_.c_str());
+    libdecor_frame_set_app_id(frame, AppId);
+    libdecor_frame_unset_capabilities(frame,
+                                      static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE |
+                                                                         LIBDECOR_ACTION_FULLSCREEN));
+    libdecor_frame_set_min_content_size(frame, width_, height_);
+    libdecor_frame_set_max_content_size(frame, width_, height_);
+    libdecor_frame_map(frame);
+}
+
+// The window's one size, whatever size the configuration suggests.
+void DecoratedFrame::Configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) noexcept
+{
+    auto& self = *static_cast<DecoratedFrame*>(data);
+    const DecorState state(libdecor_state_new(self.width_, self.height_));
+    libdecor_frame_commit(frame, state.get(), configuration);
+    self.events_.Configured();
+}
+
+void DecoratedFrame::Close(libdecor_frame*, void* data) noexcept
+{
+    static_cast<DecoratedFrame*>(data)->events_.CloseRequested();
+}
+
+void DecoratedFrame::CommitContent(libdecor_frame*, void* data) noexcept
+{
+    static_cast<DecoratedFrame*>(data)->events_.CommitRequested();
+}
+
+} // namespace kov::wayland

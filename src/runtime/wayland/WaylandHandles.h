@@ -1,0 +1,122 @@
+#pragma once
+// Owners for what the Wayland back end holds: client-side proxies (each destroyed with its own
+// request), libdecor's objects and file descriptors.
+
+#include <libdecor.h>
+#include <wayland-client.h>
+
+#include <memory>
+#include <unistd.h>
+
+namespace kov::wayland {
+
+// How each kind of proxy goes: with its destructor request, or its release request where the
+// compositor knows one (so that it frees its side too). libwayland's own destroy functions are
+// static inline, which no type with external linkage may name: hence these wrappers.
+inline void Destroy(wl_display* display) { wl_display_disconnect(display); }
+inline void Destroy(wl_registry* registry) { wl_registry_destroy(registry); }
+inline void Destroy(wl_compositor* compositor) { wl_compositor_destroy(compositor); }
+inline void Destroy(wl_subcompositor* subcompositor) { wl_subcompositor_destroy(subcompositor); }
+inline void Destroy(wl_shm* shm) { wl_shm_destroy(shm); }
+inline void Destroy(wl_shm_pool* pool) { wl_shm_pool_destroy(pool); }
+inline void Destroy(wl_surface* surface) { wl_surface_destroy(surface); }
+inline void Destroy(wl_subsurface* subsurface) { wl_subsurface_destroy(subsurface); }
+inline void Destroy(wl_region* region) { wl_region_destroy(region); }
+inline void Destroy(wl_buffer* buffer) { wl_buffer_destroy(buffer); }
+inline void Destroy(wl_callback* callback) { wl_callback_destroy(callback); }
+inline void Destroy(wl_output* output)
+{
+    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+        wl_output_release(output);
+    } else {
+        wl_output_destroy(output);
+    }
+}
+inline void Destroy(wl_seat* seat)
+{
+    if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION) {
+        wl_seat_release(seat);
+    } else {
+        wl_seat_destroy(seat);
+    }
+}
+inline void Destroy(wl_pointer* pointer)
+{
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+        wl_pointer_release(pointer);
+    } else {
+        wl_pointer_destroy(pointer);
+    }
+}
+inline void Destroy(wl_keyboard* keyboard)
+{
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+        wl_keyboard_release(keyboard);
+    } else {
+        wl_keyboard_destroy(keyboard);
+    }
+}
+inline void Destroy(libdecor* context) { libdecor_unref(context); }
+inline void Destroy(libdecor_frame* frame) { libdecor_frame_unref(frame); }
+inline void Destroy(libdecor_state* state) { libdecor_state_free(state); }
+
+struct ProxyDeleter {
+    template <typename T>
+    void operator()(T* proxy) const
+    {
+        Destroy(proxy);
+    }
+};
+
+// A proxy (or libdecor object) that goes when its owner does.
+template <typename T>
+using Proxy = std::unique_ptr<T, ProxyDeleter>;
+
+using WlDisplay = Proxy<wl_display>;
+using WlRegistry = Proxy<wl_registry>;
+using WlCompositor = Proxy<wl_compositor>;
+using WlSubcompositor = Proxy<wl_subcompositor>;
+using WlShm = Proxy<wl_shm>;
+using WlShmPool = Proxy<wl_shm_pool>;
+using WlOutput = Proxy<wl_output>;
+using WlSurface = Proxy<wl_surface>;
+using WlSubsurface = Proxy<wl_subsurface>;
+using WlRegion = Proxy<wl_region>;
+using WlBuffer = Proxy<wl_buffer>;
+using WlCallback = Proxy<wl_callback>;
+using WlSeat = Proxy<wl_seat>;
+using WlPointer = Proxy<wl_pointer>;
+using WlKeyboard = Proxy<wl_keyboard>;
+using DecorContext = Proxy<libdecor>;
+using DecorFrame = Proxy<libdecor_frame>;
+using DecorState = Proxy<libdecor_state>;
+
+// A file descriptor, closed when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        UniqueFd moved(std::move(other));
+        std::swap(fd_, moved.fd_);
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int Get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace kov::wayland

@@ -1,0 +1,27 @@
+#include "WaylandInputQueue.h"
+
+namespace kov::wayland {
+
+namespace {
+
+struct Handing {
+    PlatformInput& input;
+    void operator()(const KeyTypedEvent& e) const { input.KeyTyped(e.code); }
+    void operator()(const ButtonDownEvent& e) const { input.LeftButtonDown(e.timeMs, e.x, e.y); }
+    void operator()(const ButtonUpEvent& e) const { input.LeftButtonUp(e.x, e.y); }
+    void operator()(const PointerMovedEvent& e) const { input.PointerMoved(e.x, e.y, e.buttons, e.shift); }
+    void operator()(const CloseEvent&) const { input.CloseRequested(); }
+};
+
+} // namespace
+
+void InputQueue::Deliver(PlatformInput& input)
+{
+    while (!events_.empty()) {
+        const InputEvent event = events_.front();
+        events_.pop_front();
+        std::visit(Handing{input}, event);
+    }
+}
+
+} // namespace kov::wayland

@@ -1,0 +1,48 @@
+#pragma once
+// Input as the compositor's events report it, held until the pump hands it on. The listeners
+// run inside libwayland's C code, which an exception must never cross, and the handlers it goes
+// to may end the program by throwing: so listeners only queue, and the pump delivers.
+
+#include "PlatformWindow.h"
+
+#include <cstdint>
+#include <deque>
+#include <variant>
+
+namespace kov::wayland {
+
+struct KeyTypedEvent {
+    std::uint16_t code;
+};
+struct ButtonDownEvent {
+    std::uint32_t timeMs;
+    int x;
+    int y;
+};
+struct ButtonUpEvent {
+    int x;
+    int y;
+};
+struct PointerMovedEvent {
+    int x;
+    int y;
+    std::int16_t buttons;
+    std::int16_t shift;
+};
+struct CloseEvent {};
+
+using InputEvent = std::variant<KeyTypedEvent, ButtonDownEvent, ButtonUpEvent, PointerMovedEvent, CloseEvent>;
+
+class InputQueue {
+public:
+    void Push(const InputEvent& event) { events_.push_back(event); }
+    bool Empty() const { return events_.empty(); }
+    // Hands the events to the input in order of arrival. Each leaves the queue before its
+    // handler runs: when a handler throws, the events after it wait for the next delivery.
+    void Deliver(PlatformInput& input);
+
+private:
+    std::deque<InputEvent> events_;
+};
+
+} // namespace kov::wayland

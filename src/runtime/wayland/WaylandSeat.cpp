@@ -1,0 +1,239 @@
+#include "WaylandSeat.h"
+
+#include <cmath>
+#include <cstring>
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+
+namespace kov::wayland {
+
+namespace {
+
+// Surface coordinates are fixed-point in the window's own units; a position inside pixel n
+// (n <= x < n + 1) is pixel n, on both sides of 0 (a grab can carry the pointer outside).
+int Pixel(wl_fixed_t coordinate)
+{
+    return static_cast<int>(std::floor(wl_fixed_to_double(coordinate)));
+}
+
+std::int16_t ButtonBit(std::uint32_t button)
+{
+    switch (button) {
+    case BTN_LEFT: return 1;
+    case BTN_RIGHT: return 2;
+    case BTN_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+InputSeat::InputSeat(InputQueue& queue) : queue_(queue), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS))
+{
+}
+
+void InputSeat::Add(wl_seat* seat, std::uint32_t name)
+{
+    if (seat_) {
+        Destroy(seat); // a second seat: the first one drives the window
+        return;
+    }
+    seat_ = WlSeat(seat);
+    seatName_ = name;
+    wl_seat_add_listener(seat, &SeatListener, this);
+}
+
+void InputSeat::Remove(std::uint32_t name)
+{
+    if (seat_ && name == seatName_) {
+        SetCapabilities(0);
+        seat_.reset();
+    }
+}
+
+void InputSeat::Track(wl_surface* surface, CursorSetter setCursor)
+{
+    surface_ = surface;
+    setCursor_ = std::move(setCursor);
+}
+
+void InputSeat::Capabilities(void* data, wl_seat*, std::uint32_t capabilities)
+{
+    static_cast<InputSeat*>(data)->SetCapabilities(capabilities);
+}
+
+void InputSeat::SetCapabilities(std::uint32_t capabilities)
+{
+    const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (hasPointer && !pointer_) {
+        pointer_ = WlPointer(wl_seat_get_pointer(seat_.get()));
+        wl_pointer_add_listener(pointer_.get(), &PointerListener, this);
+    } else if (!hasPointer && pointer_) {
+        pointer_.reset();
+        pointerInside_ = false;
+        buttons_ = 0;
+    }
+    const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (hasKeyboard && !keyboard_) {
+        keyboard_ = WlKeyboard(wl_seat_get_keyboard(seat_.get()));
+        wl_keyboard_add_listener(keyboard_.get(), &KeyboardListener, this);
+    } else if (!hasKeyboard && keyboard_) {
+        keyboard_.reset();
+        keymap_.reset();
+        repeat_.Stop();
+    }
+}
+
+void InputSeat::QueueMove()
+{
+    const std::int16_t shift = keymap_ ? keymap_->ShiftState() : std::int16_t{0};
+    queue_.Push(PointerMovedEvent{x_, y_, buttons_, shift});
+}
+
+void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                      wl_fixed_t y)
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    self.pointerInside_ = surface != nullptr && surface == self.surface_;
+    if (!self.pointerInside_) {
+        return;
+    }
+    self.x_ = Pixel(x);
+    self.y_ = Pixel(y);
+    self.buttons_ = 0;
+    if (self.setCursor_) {
+        self.setCursor_(pointer, serial);
+    }
+    self.QueueMove();
+}
+
+void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*)
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    self.pointerInside_ = false;
+    self.buttons_ = 0;
+}
+
+void InputSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    const int pixelX = Pixel(x);
+    const int pixelY = Pixel(y);
+    // Moves within a pixel (on a scaled output the pointer moves in fractions of one) and the
+    // motion that repeats where the pointer entered are no moves in the window's pixels.
+    if (!self.pointerInside_ || (pixelX == self.x_ && pixelY == self.y_)) {
+        return;
+    }
+    self.x_ = pixelX;
+    self.y_ = pixelY;
+    self.QueueMove();
+}
+
+void InputSeat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
+                       std::uint32_t state)
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    if (!self.pointerInside_) {
+        return;
+    }
+    const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    const std::int16_t bit = ButtonBit(button);
+    self.buttons_ = static_cast<std::int16_t>(pressed ? self.buttons_ | bit : self.buttons_ & ~bit);
+    if (button != BTN_LEFT) {
+        return;
+    }
+    if (pressed) {
+        self.queue_.Push(ButtonDownEvent{time, self.x_, self.y_});
+    } else {
+        self.queue_.Push(ButtonUpEvent{self.x_, self.y_});
+    }
+}
+
+void InputSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    const UniqueFd owned(fd);
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !self.xkb_ || size == 0) {
+        self.keymap_.reset(); // keys this program cannot read type nothing
+        return;
+    }
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, owned.Get(), 0);
+    if (map == MAP_FAILED) {
+        return;
+    }
+    // The text ends with a NUL inside the mapping; strnlen keeps a map without one in bounds.
+    const auto* text = static_cast<const char*>(map);
+    XkbKeymapPtr keymap(xkb_keymap_new_from_buffer(self.xkb_.get(), text, strnlen(text, size),
+                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    munmap(map, size);
+    if (!keymap) {
+        return;
+    }
+    XkbStatePtr state(xkb_state_new(keymap.get()));
+    if (!state) {
+        return;
+    }
+    if (self.keymap_) {
+        self.keymap_->Replace(std::move(keymap), std::move(state));
+    } else {
+        self.keymap_.emplace(std::move(keymap), std::move(state));
+    }
+}
+
+void InputSeat::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*)
+{
+    static_cast<InputSeat*>(data)->repeat_.Stop();
+}
+
+void InputSeat::QueueTyped(std::uint32_t key, int times)
+{
+    for (int time = 0; time < times; ++time) {
+        for (const std::uint16_t code : keymap_->Typed(key + 8)) {
+            queue_.Push(KeyTypedEvent{code});
+        }
+    }
+}
+
+void InputSeat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,
+                    std::uint32_t state)
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    if (!self.keymap_) {
+        return;
+    }
+    // xkb numbers keys as X11 does: the evdev code + 8.
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+        if (self.keymap_->Repeats(key + 8)) {
+            const KeyRepeat::Repeats before = self.repeat_.Press(key, time, KeyRepeat::Clock::now());
+            self.QueueTyped(before.key, before.count);
+        }
+        self.QueueTyped(key, 1);
+    } else {
+        const KeyRepeat::Repeats due = self.repeat_.Release(key, time);
+        self.QueueTyped(due.key, due.count);
+    }
+}
+
+void InputSeat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                          std::uint32_t locked, std::uint32_t group)
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    if (self.keymap_) {
+        self.keymap_->UpdateModifiers(depressed, latched, locked, 0, 0, group);
+    }
+}
+
+void InputSeat::RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay)
+{
+    static_cast<InputSeat*>(data)->repeat_.SetRate(rate, delay);
+}
+
+void InputSeat::QueueRepeats(KeyRepeat::Clock::time_point now)
+{
+    const KeyRepeat::Repeats due = repeat_.Due(now);
+    if (keymap_) {
+        QueueTyped(due.key, due.count);
+    }
+}
+
+} // namespace kov::wayland

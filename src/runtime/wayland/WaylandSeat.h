@@ -1,0 +1,87 @@
+#pragma once
+// The seat's keyboard and pointer, as the compositor offers them (they may come and go, or
+// never be there), turned into queued input: typed characters with their repeats, the left
+// button, and pointer moves over the window's own surface.
+
+#include "Keyboard.h"
+#include "WaylandHandles.h"
+#include "WaylandInputQueue.h"
+#include "WaylandKeyRepeat.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace kov::wayland {
+
+class InputSeat {
+public:
+    // What the pointer entering the window's surface calls, to give it its image.
+    using CursorSetter = std::function<void(wl_pointer* pointer, std::uint32_t serial)>;
+
+    explicit InputSeat(InputQueue& queue);
+    InputSeat(const InputSeat&) = delete;
+    InputSeat& operator=(const InputSeat&) = delete;
+
+    // The registry's wl_seat global `name` appeared or went away; the first seat is the one used.
+    void Add(wl_seat* seat, std::uint32_t name);
+    void Remove(std::uint32_t name);
+
+    // Pointer input counts over this surface only (the frame's surfaces are libdecor's own).
+    void Track(wl_surface* surface, CursorSetter setCursor);
+    // Queues the key repeats due by now.
+    void QueueRepeats(KeyRepeat::Clock::time_point now);
+
+private:
+    void SetCapabilities(std::uint32_t capabilities);
+    void QueueTyped(std::uint32_t key, int times);
+    void QueueMove();
+
+    static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities);
+    static void Name(void*, wl_seat*, const char*) {}
+    static constexpr wl_seat_listener SeatListener{Capabilities, Name};
+
+    static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                      wl_fixed_t y);
+    static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*);
+    static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y);
+    static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
+                       std::uint32_t state);
+    static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+    static void Frame(void*, wl_pointer*) {}
+    static void AxisSource(void*, wl_pointer*, std::uint32_t) {}
+    static void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+    static void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+    static void AxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+    static constexpr wl_pointer_listener PointerListener{Enter, Leave,      Motion,   Button,       Axis,
+                                                         Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
+
+    static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size);
+    static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+    static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*);
+    static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,
+                    std::uint32_t state);
+    static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                          std::uint32_t locked, std::uint32_t group);
+    static void RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay);
+    static constexpr wl_keyboard_listener KeyboardListener{Keymap, KeyboardEnter, KeyboardLeave,
+                                                           Key,    Modifiers,     RepeatInfo};
+
+    InputQueue& queue_;
+    XkbContextPtr xkb_;
+    WlSeat seat_;
+    std::uint32_t seatName_ = 0;
+    WlPointer pointer_;
+    WlKeyboard keyboard_;
+    std::optional<Keyboard> keymap_;
+    KeyRepeat repeat_;
+
+    wl_surface* surface_ = nullptr;
+    CursorSetter setCursor_;
+    bool pointerInside_ = false;
+    int x_ = 0;
+    int y_ = 0;
+    std::int16_t buttons_ = 0;
+};
+
+} // namespace kov::wayland

@@ -1,0 +1,172 @@
+#include "WaylandSurfaces.h"
+
+#include <climits>
+
+namespace kov::wayland {
+
+namespace {
+
+void SetBufferScale(const Globals& globals, wl_surface* surface, int scale)
+{
+    if (globals.ScalesBuffers()) {
+        wl_surface_set_buffer_scale(surface, scale);
+    }
+}
+
+void Attach(const Globals& globals, wl_surface* surface, wl_buffer* buffer, int scale)
+{
+    SetBufferScale(globals, surface, scale);
+    wl_surface_attach(surface, buffer, 0, 0);
+    if (wl_surface_get_version(surface) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        wl_surface_damage_buffer(surface, 0, 0, INT32_MAX, INT32_MAX);
+    } else {
+        wl_surface_damage(surface, 0, 0, INT32_MAX, INT32_MAX);
+    }
+}
+
+// Tells the compositor that nothing shows through the area, so that it need not draw below.
+void SetOpaque(const Globals& globals, wl_surface* surface, int width, int height)
+{
+    const WlRegion region(wl_compositor_create_region(globals.Compositor()));
+    wl_region_add(region.get(), 0, 0, width, height);
+    wl_surface_set_opaque_region(surface, region.get());
+}
+
+std::uint32_t Xrgb(Rgb colour)
+{
+    return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
+}
+
+} // namespace
+
+EdgeImage::EdgeImage(const Globals& globals, const WindowLayout& layout)
+    : globals_(globals), width_(layout.clientWidth), height_(layout.clientHeight), picture1_(layout.picture1)
+{
+}
+
+void EdgeImage::Draw(int scale)
+{
+    if (scale == scale_) {
+        return;
+    }
+    // Black to begin with; only the edge is written, and nothing is mapped here.
+    SharedPixels image(width_ * scale, height_ * scale, SharedPixels::Access::Written);
+    for (const ColouredRect& line : EdgeLines(picture1_)) {
+        const Rect r = ClipToClient(line.rect, width_, height_);
+        image.Fill(r.x * scale, r.y * scale, r.width * scale, r.height * scale, Xrgb(line.colour));
+    }
+    image_.reset();
+    image_.emplace(std::move(image));
+    scale_ = scale;
+}
+
+WlBuffer EdgeImage::MakeBuffer() const
+{
+    return image_->MakeBuffer(globals_.Shm());
+}
+
+ContentSurface::ContentSurface(const Globals& globals, const WindowLayout& layout)
+    : globals_(globals), surface_(wl_compositor_create_surface(globals.Compositor()))
+{
+    wl_surface_add_listener(surface_.get(), &Listener, this);
+    SetOpaque(globals_, surface_.get(), layout.clientWidth, layout.clientHeight);
+}
+
+void ContentSurface::Enter(void* data, wl_surface*, wl_output* output) noexcept
+{
+    if (output != nullptr) {
+        static_cast<ContentSurface*>(data)->outputs_.insert(output);
+    }
+}
+
+void ContentSurface::Leave(void* data, wl_surface*, wl_output* output) noexcept
+{
+    static_cast<ContentSurface*>(data)->outputs_.erase(output);
+}
+
+void ContentSurface::Commit(const EdgeImage& edge)
+{
+    if (scale_ != edge.Scale()) {
+        buffer_ = edge.MakeBuffer();
+        scale_ = edge.Scale();
+        Attach(globals_, surface_.get(), buffer_.get(), scale_);
+    }
+    wl_surface_commit(surface_.get());
+}
+
+void ContentSurface::Detach()
+{
+    wl_surface_attach(surface_.get(), nullptr, 0, 0);
+    wl_surface_commit(surface_.get());
+    buffer_.reset();
+    scale_ = 0;
+}
+
+Layer::Layer(const Globals& globals, wl_surface* parent, Rect area)
+    : globals_(globals), surface_(wl_compositor_create_surface(globals.Compositor())),
+      subsurface_(wl_subcompositor_get_subsurface(globals.Subcompositor(), surface_.get(), parent))
+{
+    wl_subsurface_set_position(subsurface_.get(), area.x, area.y);
+    wl_subsurface_set_desync(subsurface_.get());
+    // The pointer goes through to the content surface: the seat then has one surface to watch,
+    // and positions come in client-area pixels as they are.
+    const WlRegion none(wl_compositor_create_region(globals.Compositor()));
+    wl_surface_set_input_region(surface_.get(), none.get());
+    SetOpaque(globals, surface_.get(), area.width, area.height);
+}
+
+void Layer::Attach(wl_buffer* buffer, int scale)
+{
+    wayland::Attach(globals_, surface_.get(), buffer, scale);
+}
+
+EdgeLayer::EdgeLayer(const Globals& globals, wl_surface* parent, const WindowLayout& layout)
+    : layer_(globals, parent, Rect{0, 0, layout.clientWidth, layout.clientHeight})
+{
+}
+
+void EdgeLayer::Show(const EdgeImage& edge)
+{
+    if (scale_ != edge.Scale()) {
+        buffer_ = edge.MakeBuffer();
+        scale_ = edge.Scale();
+        layer_.Attach(buffer_.get(), scale_);
+        layer_.Commit();
+    }
+}
+
+PictureLayer::PictureLayer(const Globals& globals, wl_surface* parent, Rect area)
+    : layer_(globals, parent, area), buffers_(globals.Shm(), area.width, area.height)
+{
+}
+
+void PictureLayer::Put(const PictureRef& picture, int scale)
+{
+    held_ = held_ || picture != picture_ || scale != scale_;
+    picture_ = picture;
+    scale_ = scale;
+    CommitDue();
+}
+
+void PictureLayer::CommitDue()
+{
+    if (held_ && picture_ && !frameCallback_) {
+        Commit();
+    }
+}
+
+void PictureLayer::Commit()
+{
+    layer_.Attach(buffers_.For(picture_, scale_), scale_);
+    frameCallback_ = WlCallback(wl_surface_frame(layer_.Get()));
+    wl_callback_add_listener(frameCallback_.get(), &FrameListener, this);
+    layer_.Commit();
+    held_ = false;
+}
+
+void PictureLayer::FrameDone(void* data, wl_callback*, std::uint32_t) noexcept
+{
+    static_cast<PictureLayer*>(data)->frameCallback_.reset();
+}
+
+} // namespace kov::wayland

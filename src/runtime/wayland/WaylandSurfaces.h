@@ -1,0 +1,129 @@
+#pragma once
+// The window's surfaces. The content surface is the one libdecor frames: it takes the input
+// and holds the sunken edge on black. libdecor's decorations are subsurfaces of it, and its
+// shadow, drawn at its own scale and blended at the edges when the compositor scales it, would
+// lie over the content's outermost pixels; so what the window shows goes on two layers of its
+// own, subsurfaces made once libdecor has made its own, and so stacked above them: the edge
+// over the whole client area, and the pictures over the inner area, each picture's wl_buffer
+// attached as it is, so that showing a frame copies nothing.
+//
+// The picture layer commits on its own (desynchronised), at most once a frame of the output:
+// a picture put while the compositor has not yet drawn the one before is held, and the newest
+// one held goes up when the frame callback comes.
+
+#include "FormRuntime.h"
+#include "Layout.h"
+#include "WaylandHandles.h"
+#include "WaylandPicture.h"
+#include "WaylandRegistry.h"
+#include "WindowLook.h"
+
+#include <set>
+
+namespace kov::wayland {
+
+// The edge on black, at the output scale in force.
+class EdgeImage {
+public:
+    EdgeImage(const Globals& globals, const WindowLayout& layout);
+
+    // Draws it for the scale, unless it is drawn for it already.
+    void Draw(int scale);
+    int Scale() const { return scale_; }
+    // A wl_buffer of it for each surface that shows it.
+    WlBuffer MakeBuffer() const;
+
+private:
+    const Globals& globals_;
+    int width_;
+    int height_;
+    SurfaceLayout picture1_;
+    std::optional<SharedPixels> image_;
+    int scale_ = 0;
+};
+
+// The surface libdecor frames.
+class ContentSurface {
+public:
+    explicit ContentSurface(const Globals& globals, const WindowLayout& layout);
+    ContentSurface(const ContentSurface&) = delete;
+    ContentSurface& operator=(const ContentSurface&) = delete;
+
+    wl_surface* Get() const { return surface_.get(); }
+    // The outputs the surface is on, as the compositor says.
+    const std::set<wl_output*>& Outputs() const { return outputs_; }
+
+    // Attaches the edge (when it is not attached yet at its scale) and commits.
+    void Commit(const EdgeImage& edge);
+    // Takes the content off the screen.
+    void Detach();
+
+private:
+    static void Enter(void* data, wl_surface*, wl_output* output) noexcept;
+    static void Leave(void* data, wl_surface*, wl_output* output) noexcept;
+    static constexpr wl_surface_listener Listener{Enter, Leave};
+
+    const Globals& globals_;
+    WlSurface surface_;
+    WlBuffer buffer_;
+    int scale_ = 0;
+    std::set<wl_output*> outputs_;
+};
+
+// A subsurface of the content surface over an area of it (logical pixels), letting the input
+// through to it, committing on its own.
+class Layer {
+public:
+    Layer(const Globals& globals, wl_surface* parent, Rect area);
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    wl_surface* Get() const { return surface_.get(); }
+    // Attaches the buffer, drawn for the scale, to go up at the next commit.
+    void Attach(wl_buffer* buffer, int scale);
+    void Commit() { wl_surface_commit(surface_.get()); }
+
+private:
+    const Globals& globals_;
+    WlSurface surface_;
+    WlSubsurface subsurface_;
+};
+
+// The edge layer.
+class EdgeLayer {
+public:
+    EdgeLayer(const Globals& globals, wl_surface* parent, const WindowLayout& layout);
+
+    // Shows the edge, when it is not shown yet at its scale.
+    void Show(const EdgeImage& edge);
+
+private:
+    Layer layer_;
+    WlBuffer buffer_;
+    int scale_ = 0;
+};
+
+class PictureLayer {
+public:
+    PictureLayer(const Globals& globals, wl_surface* parent, Rect area);
+
+    // Shows the picture: at once when the compositor has drawn the last one, else at the
+    // next CommitDue after it has.
+    void Put(const PictureRef& picture, int scale);
+    // Commits the picture held, once the frame callback has come.
+    void CommitDue();
+
+private:
+    void Commit();
+    static void FrameDone(void* data, wl_callback*, std::uint32_t) noexcept;
+    static constexpr wl_callback_listener FrameListener{FrameDone};
+
+    Layer layer_;
+    PictureBuffers buffers_;
+    WlCallback frameCallback_; // set while the compositor has not yet drawn the last commit
+    PictureRef picture_;       // the newest picture put
+    int scale_ = 1;
+    bool held_ = false; // ... and it is not committed yet
+};
+
+} // namespace kov::wayland

@@ -1,0 +1,242 @@
+#include "WaylandWindow.h"
+
+#include "WaylandConnection.h"
+#include "WaylandCursor.h"
+#include "WaylandDecoration.h"
+#include "WaylandInputQueue.h"
+#include "WaylandMessage.h"
+#include "WaylandOutputs.h"
+#include "WaylandPicture.h"
+#include "WaylandRegistry.h"
+#include "WaylandSeat.h"
+#include "WaylandSurfaces.h"
+#include "WindowLook.h"
+
+#include <optional>
+
+namespace kov {
+
+namespace wayland {
+
+namespace {
+
+// The input while an error is on show: only the ways to dismiss it count.
+class Dismissal final : public PlatformInput {
+public:
+    bool Done() const { return done_; }
+
+    void KeyTyped(std::uint16_t code) override { done_ = done_ || code == 27; }
+    void LeftButtonDown(std::uint32_t, int, int) override {}
+    void LeftButtonUp(int, int) override {}
+    void PointerMoved(int, int, std::int16_t, std::int16_t) override {}
+    void CloseRequested() override { done_ = true; }
+
+private:
+    bool done_ = false;
+};
+
+class Window final : public PlatformWindow, public FrameEvents {
+public:
+    explicit Window(const WindowLayout& layout);
+
+    PictureRef MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder) override;
+    void Show() override;
+    void Put(const PictureRef& picture) override;
+    void Pump(PlatformInput& input) override;
+    void Hide() override;
+    void ShowErrorUntilDismissed(const std::string& message) override;
+
+private:
+    void Configured() noexcept override;
+    void CloseRequested() noexcept override;
+    void CommitRequested() noexcept override;
+
+    // Reads and dispatches events (waiting up to timeoutMs for them), hands on the input, and
+    // commits the picture held back if the compositor is ready for it.
+    void PumpFor(PlatformInput& input, int timeoutMs);
+    void Dispatch(int timeoutMs);
+    // Follows the scale of the outputs the window is on.
+    void FollowScale();
+
+    WindowLayout layout_;
+    Rect pictureArea_;
+    Connection connection_;
+    InputQueue queue_;
+    Outputs outputs_;
+    InputSeat seat_;
+    Globals globals_;
+    // Pictures are made for this scale on the workers, before the window knows its output.
+    const int firstScale_;
+    int scale_;
+    Decorations decorations_;
+    EdgeImage edge_;
+    ContentSurface content_;
+    Cursor cursor_;
+    // The layers exist while the frame does, made when it is first configured.
+    std::optional<EdgeLayer> edgeLayer_;
+    std::optional<PictureLayer> pictures_;
+    PictureRef shown_; // the picture last put
+    std::unique_ptr<DecoratedFrame> frame_;
+    bool configured_ = false;
+};
+
+Window::Window(const WindowLayout& layout)
+    : layout_(layout),
+      pictureArea_(ClipToClient(InnerArea(layout.picture1), layout.clientWidth, layout.clientHeight)),
+      seat_(queue_),
+      globals_(connection_, outputs_, seat_),
+      firstScale_(globals_.ScalesBuffers() ? outputs_.LargestScale() : 1),
+      scale_(firstScale_),
+      decorations_(connection_.Get()),
+      edge_(globals_, layout),
+      content_(globals_, layout),
+      cursor_(globals_.Compositor(), globals_.Shm())
+{
+    edge_.Draw(scale_);
+    seat_.Track(content_.Get(), [this](wl_pointer* pointer, std::uint32_t serial) {
+        cursor_.Show(pointer, serial, scale_);
+    });
+    connection_.Flush();
+}
+
+PictureRef Window::MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder)
+{
+    return DecodePicture(this, jpeg, decoder, firstScale_);
+}
+
+void Window::Show()
+{
+    if (frame_) {
+        return;
+    }
+    configured_ = false;
+    frame_ = std::make_unique<DecoratedFrame>(decorations_, content_.Get(), layout_, *this);
+    // On the screen when this returns: the first configuration maps it.
+    while (!configured_) {
+        Dispatch(-1);
+    }
+    connection_.Flush();
+}
+
+void Window::Configured() noexcept
+{
+    // libdecor has made its surfaces by now: the layers, made after them, go above them. Their
+    // places take effect with the content's commit.
+    if (!pictures_) {
+        edgeLayer_.emplace(globals_, content_.Get(), layout_);
+        edgeLayer_->Show(edge_);
+        pictures_.emplace(globals_, content_.Get(), pictureArea_);
+        if (shown_) {
+            pictures_->Put(shown_, scale_);
+        }
+    }
+    content_.Commit(edge_);
+    configured_ = true;
+}
+
+void Window::CloseRequested() noexcept
+{
+    queue_.Push(CloseEvent{});
+}
+
+void Window::CommitRequested() noexcept
+{
+    wl_surface_commit(content_.Get());
+}
+
+void Window::Put(const PictureRef& picture)
+{
+    const auto* made = dynamic_cast<const ShmPicture*>(picture.get());
+    if (made == nullptr || made->Owner() != this) {
+        throw RuntimeError("a picture that this window did not make");
+    }
+    shown_ = picture;
+    if (pictures_) {
+        pictures_->Put(picture, scale_);
+    }
+}
+
+void Window::Dispatch(int timeoutMs)
+{
+    connection_.Dispatch(timeoutMs);
+    decorations_.Dispatch();
+    connection_.CheckAlive();
+    FollowScale();
+}
+
+void Window::FollowScale()
+{
+    if (!globals_.ScalesBuffers() || content_.Outputs().empty()) {
+        return;
+    }
+    const int scale = outputs_.ScaleOf(content_.Outputs());
+    if (scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    edge_.Draw(scale_);
+    if (configured_) {
+        content_.Commit(edge_);
+    }
+    if (edgeLayer_) {
+        edgeLayer_->Show(edge_);
+    }
+    if (pictures_ && shown_) {
+        pictures_->Put(shown_, scale_);
+    }
+}
+
+void Window::PumpFor(PlatformInput& input, int timeoutMs)
+{
+    Dispatch(timeoutMs);
+    seat_.QueueRepeats(KeyRepeat::Clock::now());
+    if (pictures_) {
+        pictures_->CommitDue();
+    }
+    connection_.Flush();
+    queue_.Deliver(input);
+}
+
+void Window::Pump(PlatformInput& input)
+{
+    PumpFor(input, 0);
+}
+
+void Window::Hide()
+{
+    frame_.reset();
+    configured_ = false;
+    pictures_.reset();
+    edgeLayer_.reset();
+    content_.Detach();
+    try {
+        connection_.Flush();
+    } catch (const DisplayLost&) {
+        // Gone with the compositor already.
+    }
+}
+
+void Window::ShowErrorUntilDismissed(const std::string& message)
+{
+    try {
+        Show();
+        Put(wayland::MakePicture(this, DrawMessage(message, pictureArea_.width, pictureArea_.height), scale_));
+        Dismissal dismissal;
+        while (!dismissal.Done()) {
+            PumpFor(dismissal, -1);
+        }
+    } catch (const DisplayLost&) {
+        // Nobody left to show it to.
+    }
+}
+
+} // namespace
+
+} // namespace wayland
+
+std::unique_ptr<PlatformWindow> OpenWaylandWindow(const WindowLayout& layout)
+{
+    return std::make_unique<wayland::Window>(layout);
+}
+
+} // namespace kov

@@ -1,0 +1,99 @@
+#include "WindowProperties.h"
+
+#include "WindowIcon.h"
+#include "XcbConnection.h"
+
+#include <unistd.h>
+#include <xcb/xcb_icccm.h>
+
+#include <array>
+#include <climits>
+#include <optional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kov {
+
+namespace {
+
+void SetCardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                  const std::vector<std::uint32_t>& values)
+{
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+}
+
+// The icon as _NET_WM_ICON carries it: width, height, then the ARGB pixels row by row.
+void SetIcon(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+{
+    const std::optional<WindowIconPixels> icon = LoadWindowIcon();
+    if (!icon) {
+        return; // the window goes without
+    }
+    std::vector<std::uint32_t> data{static_cast<std::uint32_t>(icon->width), static_cast<std::uint32_t>(icon->height)};
+    data.insert(data.end(), icon->argb.begin(), icon->argb.end());
+    SetCardinals(connection, window, property, data);
+}
+
+std::string HostName()
+{
+    std::array<char, HOST_NAME_MAX + 1> name{};
+    if (gethostname(name.data(), name.size() - 1) != 0) {
+        return {};
+    }
+    return name.data();
+}
+
+} // namespace
+
+WindowAtoms WindowAtoms::Intern(xcb_connection_t* connection)
+{
+    const auto atoms = InternAtoms<7>(connection, {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME",
+                                                   "UTF8_STRING", "_NET_WM_PID", "_NET_WM_ICON"});
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6]};
+}
+
+void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, const WindowAtoms& atoms,
+                         std::string_view caption, int width, int height)
+{
+    const auto captionLength = static_cast<std::uint32_t>(caption.size());
+    xcb_icccm_set_wm_name(connection, window, XCB_ATOM_STRING, 8, captionLength, caption.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms.netWmName, atoms.utf8String, 8,
+                        captionLength, caption.data());
+
+    // Instance and class, each ending in a null character.
+    std::string windowClass(WindowInstanceName);
+    windowClass += '\0';
+    windowClass += WindowClassName;
+    windowClass += '\0';
+    xcb_icccm_set_wm_class(connection, window, static_cast<std::uint32_t>(windowClass.size()), windowClass.data());
+
+    // A fixed size: the window manager offers no resizing when the least and the most are equal.
+    xcb_size_hints_t size{};
+    xcb_icccm_size_hints_set_size(&size, 0, width, height);
+    xcb_icccm_size_hints_set_min_size(&size, width, height);
+    xcb_icccm_size_hints_set_max_size(&size, width, height);
+    xcb_icccm_set_wm_normal_hints(connection, window, &size);
+
+    // The keyboard goes to the window when the window manager gives it the focus.
+    xcb_icccm_wm_hints_t hints{};
+    xcb_icccm_wm_hints_set_input(&hints, 1);
+    xcb_icccm_wm_hints_set_normal(&hints);
+    xcb_icccm_set_wm_hints(connection, window, &hints);
+
+    // Closing from the title bar comes as a message instead of the connection being cut, and the
+    // window manager can ask whether the program still answers.
+    std::array<xcb_atom_t, 2> protocols{atoms.wmDeleteWindow, atoms.netWmPing};
+    xcb_icccm_set_wm_protocols(connection, window, atoms.wmProtocols, protocols.size(), protocols.data());
+
+    // Who runs the window, so that the window manager can offer to end a program that hangs.
+    SetCardinals(connection, window, atoms.netWmPid, {static_cast<std::uint32_t>(getpid())});
+    const std::string host = HostName();
+    xcb_icccm_set_wm_client_machine(connection, window, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(host.size()),
+                                    host.data());
+
+    SetIcon(connection, window, atoms.netWmIcon);
+}
+
+} // namespace kov

@@ -1,0 +1,376 @@
+#include "X11Window.h"
+
+#include "DisplayScale.h"
+#include "MessagePanel.h"
+#include "ScreenFormat.h"
+#include "WindowLook.h"
+#include "WindowProperties.h"
+#include "X11Keyboard.h"
+#include "X11Pictures.h"
+#include "XcbConnection.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kov {
+
+namespace {
+
+// Every this many puts the window waits for the server, so that the screen is never more than
+// a few frames behind the program however fast it puts them.
+constexpr int PutsPerWait = 4;
+
+constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
+                                       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                       XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+// The buttons held, from an event's state: 1 left, 2 right, 4 middle.
+std::int16_t ButtonsOf(std::uint16_t state)
+{
+    int buttons = 0;
+    buttons |= (state & XCB_KEY_BUT_MASK_BUTTON_1) != 0 ? 1 : 0;
+    buttons |= (state & XCB_KEY_BUT_MASK_BUTTON_3) != 0 ? 2 : 0;
+    buttons |= (state & XCB_KEY_BUT_MASK_BUTTON_2) != 0 ? 4 : 0;
+    return static_cast<std::int16_t>(buttons);
+}
+
+// The modifier keys held, from an event's state: 1 Shift, 2 Ctrl, 4 Alt.
+std::int16_t ShiftOf(std::uint16_t state)
+{
+    int shift = 0;
+    shift |= (state & XCB_KEY_BUT_MASK_SHIFT) != 0 ? 1 : 0;
+    shift |= (state & XCB_KEY_BUT_MASK_CONTROL) != 0 ? 2 : 0;
+    shift |= (state & XCB_KEY_BUT_MASK_MOD_1) != 0 ? 4 : 0;
+    return static_cast<std::int16_t>(shift);
+}
+
+// A rectangle in window pixels at the display's scale.
+Rect Scaled(Rect r, int scale)
+{
+    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+// A position in window pixels back in client-area pixels, rounded down (also left of and above
+// the window, where a held button still reports the pointer).
+int Unscaled(int position, int scale)
+{
+    return position >= 0 ? position / scale : -((scale - 1 - position) / scale);
+}
+
+// While a message is on show, the input that dismisses it: Esc or a close request.
+class Dismissal final : public PlatformInput {
+public:
+    void KeyTyped(std::uint16_t code) override { dismissed_ = dismissed_ || code == 27; }
+    void LeftButtonDown(std::uint32_t /*timeMs*/, int /*x*/, int /*y*/) override {}
+    void LeftButtonUp(int /*x*/, int /*y*/) override {}
+    void PointerMoved(int /*x*/, int /*y*/, std::int16_t /*buttons*/, std::int16_t /*shift*/) override {}
+    void CloseRequested() override { dismissed_ = true; }
+
+    bool Dismissed() const { return dismissed_; }
+
+private:
+    bool dismissed_ = false;
+};
+
+class X11Window final : public PlatformWindow {
+public:
+    explicit X11Window(const WindowLayout& layout);
+    ~X11Window() override;
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    PictureRef MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder) override
+    {
+        return pictures_.Make(jpeg, decoder);
+    }
+    void Show() override;
+    void Put(const PictureRef& picture) override;
+    void Pump(PlatformInput& input) override;
+    void Hide() override;
+    void ShowErrorUntilDismissed(const std::string& message) override;
+
+private:
+    xcb_connection_t* Xcb() const { return connection_->Get(); }
+    // Handles one event; sets `exposed` at the end of a run of exposures.
+    void Handle(const xcb_generic_event_t& event, PlatformInput& input, bool& exposed);
+    void HandleMessage(const xcb_client_message_event_t& message, PlatformInput& input);
+    void AnswerPing(const xcb_client_message_event_t& ping);
+    void Repaint();
+    void DrawEdge();
+    void CopyShown();
+    // The part of the picture's inner area inside the window, in window pixels.
+    Rect VisibleInnerArea() const;
+
+    std::shared_ptr<const XcbConnection> connection_;
+    ScreenFormat format_;
+    X11Keyboard keyboard_;
+    WindowAtoms atoms_;
+    // Window pixels a client-area pixel takes on each side.
+    int scale_;
+    X11PictureMaker pictures_;
+    SurfaceLayout picture1_;
+    // The window's size in its own pixels: the client area's at the display's scale.
+    int windowWidth_;
+    int windowHeight_;
+    XcbWindow window_;
+    XcbGc gc_;
+    PictureRef shown_;
+    // The pictures put since the server last caught up, kept until it has copied from them.
+    std::vector<PictureRef> inFlight_;
+    int puts_ = 0;
+    bool mapped_ = false;
+    bool focused_ = false;
+    std::optional<MessagePanel> message_;
+};
+
+X11Window::X11Window(const WindowLayout& layout)
+    : connection_(std::make_shared<const XcbConnection>()),
+      format_(ScreenFormat::Of(*xcb_get_setup(Xcb()), connection_->Screen())),
+      keyboard_(Xcb()),
+      atoms_(WindowAtoms::Intern(Xcb())),
+      scale_(ReadDisplayScale(Xcb(), connection_->Screen())),
+      pictures_(connection_, format_, scale_),
+      picture1_(layout.picture1),
+      windowWidth_(layout.clientWidth * scale_),
+      windowHeight_(layout.clientHeight * scale_)
+{
+    const xcb_screen_t& screen = connection_->Screen();
+    const xcb_window_t window = xcb_generate_id(Xcb());
+    // Black where nothing is drawn yet: the server clears exposed parts to it.
+    const std::array<std::uint32_t, 2> windowValues{format_.Pixel(Black), WindowEvents};
+    const xcb_void_cookie_t created = xcb_create_window_checked(
+        Xcb(), XCB_COPY_FROM_PARENT, window, screen.root, 0, 0, static_cast<std::uint16_t>(windowWidth_),
+        static_cast<std::uint16_t>(windowHeight_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+        XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, windowValues.data());
+    if (const XcbReply<xcb_generic_error_t> error(xcb_request_check(Xcb(), created)); error || connection_->Broken()) {
+        throw RuntimeError("cannot create the window on the X server");
+    }
+    window_ = XcbWindow(Xcb(), window);
+    SetWindowProperties(Xcb(), window, atoms_, layout.caption, windowWidth_, windowHeight_);
+
+    // Copies from pixmaps never miss source pixels: no GraphicsExpose or NoExpose events.
+    const std::array<std::uint32_t, 1> gcValues{0};
+    gc_ = XcbGc(Xcb(), xcb_generate_id(Xcb()));
+    xcb_create_gc(Xcb(), gc_.Id(), window, XCB_GC_GRAPHICS_EXPOSURES, gcValues.data());
+    xcb_flush(Xcb());
+}
+
+X11Window::~X11Window()
+{
+    // The server is done with every copy before the pictures may go; the window, its graphics
+    // contexts and fonts go with their owners, the rest with the connection.
+    connection_->Sync();
+    inFlight_.clear();
+}
+
+void X11Window::Show()
+{
+    mapped_ = true;
+    xcb_map_window(Xcb(), window_.Id());
+    xcb_flush(Xcb());
+}
+
+void X11Window::Hide()
+{
+    mapped_ = false;
+    xcb_unmap_window(Xcb(), window_.Id());
+    xcb_flush(Xcb());
+}
+
+void X11Window::Put(const PictureRef& picture)
+{
+    const auto* ours = dynamic_cast<const X11Picture*>(picture.get());
+    if (ours == nullptr || !ours->MadeOver(*connection_)) {
+        throw RuntimeError("invalid picture");
+    }
+    shown_ = picture;
+    inFlight_.push_back(picture);
+    CopyShown();
+    if (++puts_ % PutsPerWait == 0) {
+        connection_->Sync();
+        inFlight_.clear();
+    } else {
+        xcb_flush(Xcb());
+    }
+}
+
+void X11Window::Pump(PlatformInput& input)
+{
+    bool exposed = false;
+    while (const XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(Xcb())}) {
+        Handle(*event, input, exposed);
+    }
+    if (exposed) {
+        Repaint();
+    }
+    if (connection_->Broken()) {
+        throw DisplayLost("lost the connection to the X server");
+    }
+}
+
+void X11Window::ShowErrorUntilDismissed(const std::string& message)
+{
+    message_.emplace(Xcb(), window_.Id(), format_, VisibleInnerArea(), message);
+    if (!mapped_) {
+        Show();
+    }
+    Repaint();
+    Dismissal dismissal;
+    while (!dismissal.Dismissed()) {
+        const XcbReply<xcb_generic_event_t> event{xcb_wait_for_event(Xcb())};
+        if (!event) {
+            return; // the connection has broken
+        }
+        bool exposed = false;
+        Handle(*event, dismissal, exposed);
+        if (exposed) {
+            Repaint();
+        }
+    }
+}
+
+void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, bool& exposed)
+{
+    switch (event.response_type & 0x7f) {
+    case 0:
+        // An error of a request whose outcome does not matter (the focus asked for a window
+        // that the window manager has not mapped after all, say).
+        break;
+    case XCB_EXPOSE:
+        exposed = exposed || reinterpret_cast<const xcb_expose_event_t&>(event).count == 0;
+        break;
+    case XCB_KEY_PRESS:
+        for (const std::uint16_t code : keyboard_.Typed(reinterpret_cast<const xcb_key_press_event_t&>(event).detail)) {
+            input.KeyTyped(code);
+        }
+        break;
+    case XCB_BUTTON_PRESS: {
+        const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
+        if (press.detail == 1) {
+            input.LeftButtonDown(press.time, Unscaled(press.event_x, scale_), Unscaled(press.event_y, scale_));
+        }
+        break;
+    }
+    case XCB_BUTTON_RELEASE: {
+        const auto& release = reinterpret_cast<const xcb_button_release_event_t&>(event);
+        if (release.detail == 1) {
+            input.LeftButtonUp(Unscaled(release.event_x, scale_), Unscaled(release.event_y, scale_));
+        }
+        break;
+    }
+    case XCB_MOTION_NOTIFY: {
+        const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+        input.PointerMoved(Unscaled(motion.event_x, scale_), Unscaled(motion.event_y, scale_), ButtonsOf(motion.state),
+                           ShiftOf(motion.state));
+        break;
+    }
+    case XCB_MAP_NOTIFY:
+        // Take the keyboard once the window is on the screen, so that keys typed before any
+        // click reach it: not every window manager focuses a new window on its own.
+        if (!focused_ && reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window_.Id()) {
+            focused_ = true;
+            xcb_set_input_focus(Xcb(), XCB_INPUT_FOCUS_PARENT, window_.Id(), XCB_CURRENT_TIME);
+            xcb_flush(Xcb());
+        }
+        break;
+    case XCB_CLIENT_MESSAGE:
+        HandleMessage(reinterpret_cast<const xcb_client_message_event_t&>(event), input);
+        break;
+    default:
+        keyboard_.Handle(event);
+        break;
+    }
+}
+
+void X11Window::HandleMessage(const xcb_client_message_event_t& message, PlatformInput& input)
+{
+    if (message.type != atoms_.wmProtocols || message.format != 32) {
+        return;
+    }
+    const xcb_atom_t protocol = message.data.data32[0];
+    if (protocol == atoms_.wmDeleteWindow) {
+        input.CloseRequested();
+    } else if (protocol == atoms_.netWmPing) {
+        AnswerPing(message);
+    }
+}
+
+// The window manager asks whether the program still answers: the same message goes back to
+// the root window.
+void X11Window::AnswerPing(const xcb_client_message_event_t& ping)
+{
+    const xcb_window_t root = connection_->Screen().root;
+    xcb_client_message_event_t pong = ping;
+    pong.response_type = XCB_CLIENT_MESSAGE;
+    pong.window = root;
+    xcb_send_event(Xcb(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&pong));
+    xcb_flush(Xcb());
+}
+
+void X11Window::Repaint()
+{
+    DrawEdge();
+    if (message_) {
+        message_->Draw();
+    } else {
+        CopyShown();
+    }
+    xcb_flush(Xcb());
+}
+
+void X11Window::DrawEdge()
+{
+    for (const ColouredRect& line : EdgeLines(picture1_)) {
+        const Rect r = ClipToClient(Scaled(line.rect, scale_), windowWidth_, windowHeight_);
+        if (r.width == 0 || r.height == 0) {
+            continue;
+        }
+        const std::array<std::uint32_t, 1> foreground{format_.Pixel(line.colour)};
+        xcb_change_gc(Xcb(), gc_.Id(), XCB_GC_FOREGROUND, foreground.data());
+        const xcb_rectangle_t rectangle{static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
+                                        static_cast<std::uint16_t>(r.width), static_cast<std::uint16_t>(r.height)};
+        xcb_poly_fill_rectangle(Xcb(), window_.Id(), gc_.Id(), 1, &rectangle);
+    }
+}
+
+// The picture on show (at the display's scale already) on the inner area's top-left corner,
+// cut to what of the inner area lies in the window.
+void X11Window::CopyShown()
+{
+    const auto* picture = dynamic_cast<const X11Picture*>(shown_.get());
+    if (picture == nullptr) {
+        return;
+    }
+    const Rect inner = Scaled(InnerArea(picture1_), scale_);
+    const Rect visible = VisibleInnerArea();
+    const int sourceX = visible.x - inner.x;
+    const int sourceY = visible.y - inner.y;
+    const int width = std::min(picture->Size().width - sourceX, visible.width);
+    const int height = std::min(picture->Size().height - sourceY, visible.height);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    xcb_copy_area(Xcb(), picture->Pixmap(), window_.Id(), gc_.Id(), static_cast<std::int16_t>(sourceX),
+                  static_cast<std::int16_t>(sourceY), static_cast<std::int16_t>(visible.x),
+                  static_cast<std::int16_t>(visible.y), static_cast<std::uint16_t>(width),
+                  static_cast<std::uint16_t>(height));
+}
+
+Rect X11Window::VisibleInnerArea() const
+{
+    return ClipToClient(Scaled(InnerArea(picture1_), scale_), windowWidth_, windowHeight_);
+}
+
+} // namespace
+
+std::unique_ptr<PlatformWindow> OpenX11Window(const WindowLayout& layout)
+{
+    return std::make_unique<X11Window>(layout);
+}
+
+} // namespace kov

@@ -1,0 +1,103 @@
+#pragma once
+// The program's connection to the X server, and small owners for what XCB hands out: replies
+// to free and resources (windows, graphics contexts, fonts) to release.
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace kov {
+
+// A reply or an error from XCB, freed with free() as XCB requires.
+struct XcbFree {
+    void operator()(void* memory) const { std::free(memory); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, XcbFree>;
+
+// A connection to the display in $DISPLAY and its default screen. XCB serialises requests
+// from several threads itself, so the pictures can be made on worker threads over it.
+class XcbConnection {
+public:
+    // Throws NoDisplay when no X server answers.
+    XcbConnection();
+    ~XcbConnection();
+    XcbConnection(const XcbConnection&) = delete;
+    XcbConnection& operator=(const XcbConnection&) = delete;
+
+    xcb_connection_t* Get() const { return connection_; }
+    const xcb_screen_t& Screen() const { return *screen_; }
+    // True once the connection has broken (the server ended or cut us off).
+    bool Broken() const { return xcb_connection_has_error(connection_) != 0; }
+    // Waits until the server has handled every request sent before; false if the connection
+    // has broken meanwhile.
+    bool Sync() const;
+
+private:
+    xcb_connection_t* connection_;
+    const xcb_screen_t* screen_ = nullptr;
+};
+
+// An X resource this program made (a window, a graphics context, a font), released through
+// its XCB call when the owner goes.
+template <auto Release>
+class XcbResource {
+public:
+    XcbResource() = default;
+    XcbResource(xcb_connection_t* connection, std::uint32_t id) : connection_(connection), id_(id) {}
+    ~XcbResource() { Reset(); }
+    XcbResource(XcbResource&& other) noexcept
+        : connection_(other.connection_), id_(std::exchange(other.id_, 0))
+    {
+    }
+    XcbResource& operator=(XcbResource&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            connection_ = other.connection_;
+            id_ = std::exchange(other.id_, 0);
+        }
+        return *this;
+    }
+
+    std::uint32_t Id() const { return id_; }
+
+private:
+    void Reset()
+    {
+        if (id_ != 0) {
+            Release(connection_, std::exchange(id_, 0));
+        }
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    std::uint32_t id_ = 0;
+};
+
+using XcbWindow = XcbResource<&xcb_destroy_window>;
+using XcbGc = XcbResource<&xcb_free_gc>;
+using XcbFont = XcbResource<&xcb_close_font>;
+
+// The atoms of the names, made where the server does not know them yet (XCB_ATOM_NONE where
+// that fails); one round trip for all of them.
+template <std::size_t N>
+std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t* connection, const std::array<std::string_view, N>& names)
+{
+    std::array<xcb_intern_atom_cookie_t, N> cookies{};
+    for (std::size_t i = 0; i < N; ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
+    }
+    std::array<xcb_atom_t, N> atoms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return atoms;
+}
+
+} // namespace kov
