@@ -7,6 +7,8 @@
 
 #include "FrameMatcher.h"
 #include "Layout.h"
+#include "WaylandKeyRepeat.h"
+#include "WaylandMessage.h"
 #include "WaylandSession.h"
 #include "WindowLook.h"
 
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace kov::test {
@@ -109,14 +112,6 @@ protected:
                 return placed && placed->slot != unlike;
             },
             timeout, 100ms);
-        if (!placed) { // DEBUG
-            const auto shot = wayland->CaptureOutput();
-            if (shot) {
-                std::ofstream f("/tmp/wl/fail.ppm");
-                f << "P6\n" << shot->width << " " << shot->height << "\n255\n";
-                f.write(reinterpret_cast<const char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
-            }
-        }
         return placed && placed->slot != unlike ? placed : std::nullopt;
     }
 
@@ -170,13 +165,14 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
         for (int dy = 0; dy < Scale(); ++dy) {
             for (int dx = 0; dx < Scale(); ++dx) {
                 const Rgb shown = PixelOf(*shot, OutputX(*second, expected.x) + dx, OutputY(*second, expected.y) + dy);
-                EXPECT_EQ(shown, expected.colour) << "client pixel " << expected.x << "," << expected.y << " d " << dx << "," << dy << " at " << second->left << "," << second->top << " shown " << int(shown.r);
+                EXPECT_EQ(shown, expected.colour) << "client pixel " << expected.x << "," << expected.y;
             }
         }
     }
 
     // libdecor's title bar right above the client area, across its width: a dark bar with
-    // the title's light text on it, nothing like weston's grey background.
+    // the title's light text on it (lighter when the window is active), nothing like weston's
+    // blue background.
     const int barBottom = OutputY(*second, 0);
     const int barTop = barBottom - 24 * Scale();
     int dark = 0;
@@ -186,7 +182,7 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
         for (int x = OutputX(*second, 0); x < OutputX(*second, 516); ++x) {
             const Rgb p = PixelOf(*shot, x, y);
             dark += p.r < 64 && p.g < 64 && p.b < 64 ? 1 : 0;
-            light += p.r > 192 && p.g > 192 && p.b > 192 ? 1 : 0;
+            light += p.r > 128 && p.g > 128 && p.b > 128 ? 1 : 0;
             ++all;
         }
     }
@@ -202,9 +198,9 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
     // none of them, and its peak memory stays small.
     EXPECT_TRUE(WaitUntil([&] { return PictureMappings(kov->Pid()) == 0; }, 20s))
         << PictureMappings(kov->Pid()) << " still mapped by the program";
-#ifndef KOV_SANITIZED
     const long peakKiB = StatusValue(kov->Pid(), "VmHWM");
     EXPECT_GT(peakKiB, 0);
+#ifndef KOV_SANITIZED // the sanitizers' shadow memory is many times that
     EXPECT_LE(peakKiB, (Scale() == 1 ? 24 : 32) * 1024);
 #endif
 
@@ -346,6 +342,145 @@ TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)
     EXPECT_TRUE(kov->Running());
     ASSERT_TRUE(wayland.Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
+}
+
+// A compositor without a seat (weston's headless backend has no input at all): the window comes
+// up and runs without input, and a termination signal still ends it normally.
+TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / "kov-headless-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    Process weston({"weston", "--backend=headless-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
+                    "--socket=kov-headless", "--log=" + dir + "/weston.log"},
+                   {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=", "DISPLAY="});
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/kov-headless"); }, 20s));
+    int out = -1;
+    Process echo({INPUT_ECHO_BINARY, "10"}, {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=kov-headless", "DISPLAY="},
+                 &out);
+    OutputLines lines(out);
+    EXPECT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
+    for (int pump = 0; pump < 3; ++pump) {
+        EXPECT_EQ(lines.Next(20s), std::optional<std::string>("pumped"));
+    }
+    echo.Signal(SIGTERM);
+    EXPECT_EQ(echo.WaitFor(10s), std::optional<int>(0));
+    weston.Signal(SIGTERM);
+    weston.WaitFor(5s);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+// The program under valgrind's memcheck in a Wayland session: a short run ended by Esc, with no
+// invalid access and no leak. libdecor runs without its plugin here (no title bar): the plugin's
+// font libraries keep caches for the life of the process, and its cursor settings lookup leaks
+// a D-Bus error where the session has no bus, which memcheck would report as leaks of theirs.
+TEST(WaylandE2eEnd, UnderMemcheckAShortRunEndedByEscHasNoInvalidAccessAndNoLeak)
+{
+#if defined(KOV_SANITIZED)
+    GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+#endif
+    static const FrameMatcher matcher;
+    WaylandSession wayland(1);
+    const std::string noPlugins = wayland.Directory() + "/no-plugins";
+    std::filesystem::create_directory(noPlugins);
+    const auto kov = wayland.Start({"valgrind", "--quiet", "--error-exitcode=99", "--leak-check=full",
+                                    "--errors-for-leak-kinds=definite,indirect", "--child-silent-after-fork=yes",
+                                    KOV_BINARY},
+                                   nullptr, false, {"LIBDECOR_PLUGIN_DIR=" + noPlugins});
+    std::optional<FrameMatcher::Placement> first;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = wayland.CaptureOutput();
+            return shot && (first = matcher.Locate(*shot, 1));
+        },
+        120s, 200ms));
+    // A second frame: the pictures made on the workers, shown and replaced.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = wayland.CaptureOutput();
+            const auto now = shot ? matcher.Locate(*shot, 1) : std::nullopt;
+            return now && now->slot != first->slot;
+        },
+        120s, 200ms));
+    ASSERT_TRUE(wayland.Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(60s), std::optional<int>(0)) << "99 means memcheck found errors";
+}
+
+// The back end's own arithmetic, without a compositor: key repeats counted on two clocks, and
+// the error message's lines.
+TEST(WaylandKeyRepeat, RepeatsComeAfterTheDelayAtTheRateAndEndAtTheRelease)
+{
+    using namespace std::chrono;
+    using wayland::KeyRepeat;
+    const KeyRepeat::Clock::time_point read{};
+    constexpr std::uint32_t Dot = 52;
+    constexpr std::uint32_t Slash = 53;
+    constexpr std::uint32_t Pressed = 0xffffff00; // the compositor's clock wraps while the key is held
+
+    KeyRepeat repeat;
+    repeat.SetRate(25, 600); // every 40 ms after 600 ms
+    EXPECT_EQ(repeat.Press(Dot, Pressed, read).count, 0);
+    const struct {
+        milliseconds at;
+        int due;
+    } held[] = {{599ms, 0}, {600ms, 1}, {600ms, 0}, {639ms, 0}, {640ms, 1}, {760ms, 3}};
+    for (const auto& step : held) {
+        const KeyRepeat::Repeats due = repeat.Due(read + step.at);
+        EXPECT_EQ(due.count, step.due) << step.at.count() << " ms";
+        EXPECT_EQ(due.key, Dot);
+    }
+    // Another key's release changes nothing; this key's release 1000 ms after its press, by the
+    // compositor's clock, gives what was due by then and not given yet: 11 in all.
+    EXPECT_EQ(repeat.Release(Slash, Pressed + 900).count, 0);
+    const KeyRepeat::Repeats last = repeat.Release(Dot, Pressed + 1000);
+    EXPECT_EQ(last.key, Dot);
+    EXPECT_EQ(last.count, 11 - 5);
+    EXPECT_EQ(repeat.Due(read + 10s).count, 0);
+}
+
+TEST(WaylandKeyRepeat, TheLastKeyPressedRepeatsAndNothingDoesWithoutARateOrAfterTheFocusWent)
+{
+    using namespace std::chrono;
+    using wayland::KeyRepeat;
+    const KeyRepeat::Clock::time_point read{};
+    KeyRepeat repeat;
+    repeat.SetRate(25, 600);
+    repeat.Press(52, 1000, read);
+    // The second press ends the first key's repeats, with those due before it.
+    const KeyRepeat::Repeats first = repeat.Press(53, 1700, read + 700ms);
+    EXPECT_EQ(first.key, 52u);
+    EXPECT_EQ(first.count, 3);
+    const KeyRepeat::Repeats second = repeat.Due(read + 1300ms);
+    EXPECT_EQ(second.key, 53u);
+    EXPECT_EQ(second.count, 1);
+
+    repeat.Stop();
+    EXPECT_EQ(repeat.Due(read + 10s).count, 0);
+    EXPECT_EQ(repeat.Release(53, 20000).count, 0);
+
+    repeat.SetRate(0, 600);
+    repeat.Press(52, 1000, read);
+    EXPECT_EQ(repeat.Due(read + 10s).count, 0);
+    EXPECT_EQ(repeat.Release(52, 11000).count, 0);
+}
+
+TEST(WaylandMessage, LinesBreakAtSpacesInsideLongWordsAndAtLineBreaks)
+{
+    const struct {
+        std::string_view message;
+        int columns;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"picture 7 of 18 cannot be shown: Not a JPEG file", 20,
+         {"picture 7 of 18", "cannot be shown: Not", "a JPEG file"}},
+        {"abcd efgh", 4, {"abcd", "efgh"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"one\ntwo three", 10, {"one", "two three"}},
+        {"", 10, {""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wayland::WrapMessage(c.message, c.columns), c.lines) << c.message;
+    }
 }
 
 } // namespace

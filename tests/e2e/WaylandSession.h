@@ -22,10 +22,13 @@ public:
     // The environment of a program in this session: the Wayland display, and the X display
     // too, as a desktop session that runs X programs has it.
     std::vector<std::string> Environment() const;
+    // Starts a program in the session, with more environment entries if given.
     std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr,
-                                   bool withStderr = false) const;
+                                   bool withStderr = false, const std::vector<std::string>& environment = {}) const;
 
     const XSession& X() const { return x_; }
+    // A directory of the session's own, removed with it.
+    const std::string& Directory() const { return runtimeDir_; }
     // The compositor's output as it is on show, in output pixels.
     std::optional<Screenshot> CaptureOutput() const;
     // Moves the pointer to an output pixel, with real input.

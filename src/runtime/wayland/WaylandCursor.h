@@ -16,9 +16,11 @@ public:
     Cursor& operator=(const Cursor&) = delete;
 
     // Shows the arrow for the pointer that entered with the given serial, drawn for the scale.
-    void Show(wl_pointer* pointer, std::uint32_t serial, int scale);
+    void Show(wl_pointer* pointer, std::uint32_t serial, int scale) noexcept;
 
 private:
+    void Draw(int scale);
+
     wl_shm* shm_;
     WlSurface surface_;
     WlBuffer buffer_;

@@ -1,7 +1,6 @@
 #include "WaylandDecoration.h"
 
 #include "FormRuntime.h"
-#include "PlatformWindow.h"
 
 #include <cstdio>
 
@@ -32,9 +31,9 @@ void Decorations::Error(libdecor*, libdecor_error, const char* message) noexcept
 
 void Decorations::Dispatch()
 {
-    if (libdecor_dispatch(context_.get(), 0) < 0) {
-        throw DisplayLost("lost the connection to the Wayland compositor");
-    }
+    // A failure here is a broken connection (which the connection itself then reports) or an
+    // interrupted wait, which the next pump makes up for.
+    libdecor_dispatch(context_.get(), 0);
 }
 
 DecoratedFrame::DecoratedFrame(const Decorations& decorations, wl_surface* content, const WindowLayout& layout,

@@ -19,8 +19,7 @@ public:
     Decorations& operator=(const Decorations&) = delete;
 
     libdecor* Get() const { return context_.get(); }
-    // Lets the plugin handle what it has read (it may read on its own queue). Never blocks;
-    // throws DisplayLost when the connection has broken.
+    // Lets the plugin handle what it has read (it may read on its own queue). Never blocks.
     void Dispatch();
 
 private:

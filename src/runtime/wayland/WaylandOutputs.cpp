@@ -16,7 +16,7 @@ void Outputs::Remove(std::uint32_t name)
     std::erase_if(entries_, [name](const std::unique_ptr<Entry>& entry) { return entry->name == name; });
 }
 
-void Outputs::Scale(void* data, wl_output*, std::int32_t factor)
+void Outputs::Scale(void* data, wl_output*, std::int32_t factor) noexcept
 {
     static_cast<Entry*>(data)->scale = std::max(1, factor);
 }

@@ -33,12 +33,12 @@ private:
     };
 
     static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                         const char*, const char*, std::int32_t) {}
-    static void Mode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
-    static void Done(void*, wl_output*) {}
-    static void Scale(void* data, wl_output* output, std::int32_t factor);
-    static void Name(void*, wl_output*, const char*) {}
-    static void Description(void*, wl_output*, const char*) {}
+                         const char*, const char*, std::int32_t) noexcept {}
+    static void Mode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) noexcept {}
+    static void Done(void*, wl_output*) noexcept {}
+    static void Scale(void* data, wl_output* output, std::int32_t factor) noexcept;
+    static void Name(void*, wl_output*, const char*) noexcept {}
+    static void Description(void*, wl_output*, const char*) noexcept {}
     static constexpr wl_output_listener Listener{Geometry, Mode, Done, Scale, Name, Description};
 
     std::vector<std::unique_ptr<Entry>> entries_;

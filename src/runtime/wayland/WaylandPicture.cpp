@@ -73,9 +73,8 @@ wl_buffer* PictureBuffers::For(const PictureRef& picture, int scale)
     } else {
         buffer = shm.At(scale).MakeBuffer(shm_, 0, 0, width, height);
     }
-    wl_buffer* made = buffer.get();
-    entries_.insert_or_assign(picture.get(), Entry{picture, std::move(buffer)});
-    return made;
+    const auto made = entries_.insert_or_assign(picture.get(), Entry{picture, std::move(buffer)}).first;
+    return made->second.buffer.get();
 }
 
 } // namespace kov::wayland

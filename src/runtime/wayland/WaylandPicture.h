@@ -21,11 +21,11 @@ public:
     const void* Owner() const { return owner_; }
     int Width() const { return pixels_.Width(); }
     int Height() const { return pixels_.Height(); }
-    // The picture at the given output scale, made now unless it was made with the picture.
-    SharedPixels At(int scale) const;
-    // The picture at the scale it was prepared for, when it was.
+    // The picture as made for the output scale: itself at scale 1, else the one made with it
+    // for that scale; nullptr when there is none.
     const SharedPixels* Prepared(int scale) const;
-    const SharedPixels& Pixels() const { return pixels_; }
+    // The picture for the output scale, made now.
+    SharedPixels At(int scale) const;
 
 private:
     const void* owner_;

@@ -57,7 +57,7 @@ void InputSeat::Track(wl_surface* surface, CursorSetter setCursor)
     setCursor_ = std::move(setCursor);
 }
 
-void InputSeat::Capabilities(void* data, wl_seat*, std::uint32_t capabilities)
+void InputSeat::Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept
 {
     static_cast<InputSeat*>(data)->SetCapabilities(capabilities);
 }
@@ -91,7 +91,7 @@ void InputSeat::QueueMove()
 }
 
 void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
-                      wl_fixed_t y)
+                      wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
     self.pointerInside_ = surface != nullptr && surface == self.surface_;
@@ -107,14 +107,14 @@ void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_
     self.QueueMove();
 }
 
-void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*)
+void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
     self.pointerInside_ = false;
     self.buttons_ = 0;
 }
 
-void InputSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y)
+void InputSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
     const int pixelX = Pixel(x);
@@ -130,7 +130,7 @@ void InputSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_
 }
 
 void InputSeat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
-                       std::uint32_t state)
+                       std::uint32_t state) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
     if (!self.pointerInside_) {
@@ -149,7 +149,8 @@ void InputSeat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t tim
     }
 }
 
-void InputSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size)
+void InputSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                       std::uint32_t size) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
     const UniqueFd owned(fd);
@@ -180,7 +181,7 @@ void InputSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int3
     }
 }
 
-void InputSeat::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*)
+void InputSeat::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) noexcept
 {
     static_cast<InputSeat*>(data)->repeat_.Stop();
 }
@@ -195,7 +196,7 @@ void InputSeat::QueueTyped(std::uint32_t key, int times)
 }
 
 void InputSeat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,
-                    std::uint32_t state)
+                    std::uint32_t state) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
     if (!self.keymap_) {
@@ -215,7 +216,7 @@ void InputSeat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time,
 }
 
 void InputSeat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
-                          std::uint32_t locked, std::uint32_t group)
+                          std::uint32_t locked, std::uint32_t group) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
     if (self.keymap_) {
@@ -223,7 +224,7 @@ void InputSeat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t
     }
 }
 
-void InputSeat::RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay)
+void InputSeat::RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) noexcept
 {
     static_cast<InputSeat*>(data)->repeat_.SetRate(rate, delay);
 }

@@ -37,33 +37,34 @@ private:
     void QueueTyped(std::uint32_t key, int times);
     void QueueMove();
 
-    static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities);
-    static void Name(void*, wl_seat*, const char*) {}
+    static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept;
+    static void Name(void*, wl_seat*, const char*) noexcept {}
     static constexpr wl_seat_listener SeatListener{Capabilities, Name};
 
     static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
-                      wl_fixed_t y);
-    static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*);
-    static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y);
+                      wl_fixed_t y) noexcept;
+    static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept;
+    static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept;
     static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
-                       std::uint32_t state);
-    static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
-    static void Frame(void*, wl_pointer*) {}
-    static void AxisSource(void*, wl_pointer*, std::uint32_t) {}
-    static void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
-    static void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
-    static void AxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+                       std::uint32_t state) noexcept;
+    static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) noexcept {}
+    static void Frame(void*, wl_pointer*) noexcept {}
+    static void AxisSource(void*, wl_pointer*, std::uint32_t) noexcept {}
+    static void AxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) noexcept {}
+    static void AxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) noexcept {}
+    static void AxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) noexcept {}
     static constexpr wl_pointer_listener PointerListener{Enter, Leave,      Motion,   Button,       Axis,
                                                          Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
 
-    static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size);
-    static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
-    static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*);
+    static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                       std::uint32_t size) noexcept;
+    static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) noexcept {}
+    static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) noexcept;
     static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,
-                    std::uint32_t state);
+                    std::uint32_t state) noexcept;
     static void Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
-                          std::uint32_t locked, std::uint32_t group);
-    static void RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay);
+                          std::uint32_t locked, std::uint32_t group) noexcept;
+    static void RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) noexcept;
     static constexpr wl_keyboard_listener KeyboardListener{Keymap, KeyboardEnter, KeyboardLeave,
                                                            Key,    Modifiers,     RepeatInfo};
 

@@ -47,9 +47,9 @@ private:
 
 } // namespace
 
-SharedPixels::SharedPixels(int width, int height, Access access) : width_(width), height_(height)
+SharedPixels::SharedPixels(int width, int height, Access access)
+    : width_(width), height_(height), fd_(memfd_create("kov-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING))
 {
-    fd_ = UniqueFd(memfd_create("kov-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (!fd_) {
         Fail("memfd_create");
     }

@@ -103,7 +103,7 @@ void ContentSurface::Detach()
 }
 
 Layer::Layer(const Globals& globals, wl_surface* parent, Rect area)
-    : globals_(globals), surface_(wl_compositor_create_surface(globals.Compositor())),
+    : globals_(globals), parent_(parent), surface_(wl_compositor_create_surface(globals.Compositor())),
       subsurface_(wl_subcompositor_get_subsurface(globals.Subcompositor(), surface_.get(), parent))
 {
     wl_subsurface_set_position(subsurface_.get(), area.x, area.y);
@@ -118,6 +118,18 @@ Layer::Layer(const Globals& globals, wl_surface* parent, Rect area)
 void Layer::Attach(wl_buffer* buffer, int scale)
 {
     wayland::Attach(globals_, surface_.get(), buffer, scale);
+}
+
+void Layer::Commit()
+{
+    wl_surface_commit(surface_.get());
+    if (!shown_) {
+        // A subsurface's first content shows once the compositor draws it; weston (10) draws
+        // after a new subsurface's own commit only when something else is drawn too. The
+        // parent's commit is that something.
+        wl_surface_commit(parent_);
+        shown_ = true;
+    }
 }
 
 EdgeLayer::EdgeLayer(const Globals& globals, wl_surface* parent, const WindowLayout& layout)
@@ -140,27 +152,29 @@ PictureLayer::PictureLayer(const Globals& globals, wl_surface* parent, Rect area
 {
 }
 
-void PictureLayer::Put(const PictureRef& picture, int scale)
+void PictureLayer::Put(const PictureRef& picture, int scale, Clock::time_point now)
 {
     held_ = held_ || picture != picture_ || scale != scale_;
     picture_ = picture;
     scale_ = scale;
-    CommitDue();
+    CommitDue(now);
 }
 
-void PictureLayer::CommitDue()
+void PictureLayer::CommitDue(Clock::time_point now)
 {
-    if (held_ && picture_ && !frameCallback_) {
-        Commit();
+    if (held_ && picture_ && (!frameCallback_ || now - committedAt_ >= LostCallback)) {
+        Commit(now);
     }
 }
 
-void PictureLayer::Commit()
+void PictureLayer::Commit(Clock::time_point now)
 {
     layer_.Attach(buffers_.For(picture_, scale_), scale_);
-    frameCallback_ = WlCallback(wl_surface_frame(layer_.Get()));
-    wl_callback_add_listener(frameCallback_.get(), &FrameListener, this);
     layer_.Commit();
+    frameCallback_ = WlCallback(wl_surface_frame(layer_.Parent()));
+    wl_callback_add_listener(frameCallback_.get(), &FrameListener, this);
+    wl_surface_commit(layer_.Parent());
+    committedAt_ = now;
     held_ = false;
 }
 

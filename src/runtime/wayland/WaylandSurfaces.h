@@ -1,15 +1,19 @@
 #pragma once
 // The window's surfaces. The content surface is the one libdecor frames: it takes the input
-// and holds the sunken edge on black. libdecor's decorations are subsurfaces of it, and its
-// shadow, drawn at its own scale and blended at the edges when the compositor scales it, would
-// lie over the content's outermost pixels; so what the window shows goes on two layers of its
-// own, subsurfaces made once libdecor has made its own, and so stacked above them: the edge
-// over the whole client area, and the pictures over the inner area, each picture's wl_buffer
-// attached as it is, so that showing a frame copies nothing.
+// and holds the sunken edge on black. libdecor's decorations are subsurfaces of it, stacked
+// above it, and on a scaled output its shadow shades the content's outermost pixels; so what
+// the window shows goes on two layers of its own, subsurfaces made once libdecor has made its
+// own, and so stacked above them: the edge over the whole client area, and the pictures over
+// the inner area, each picture's wl_buffer attached as it is, so that showing a frame copies
+// nothing.
 //
 // The picture layer commits on its own (desynchronised), at most once a frame of the output:
 // a picture put while the compositor has not yet drawn the one before is held, and the newest
-// one held goes up when the frame callback comes.
+// one held goes up when the frame callback comes. The callback is the content surface's, which
+// commits with each picture: the window's own surface is the one every compositor draws and
+// answers for (weston 10 sends none for a subsurface added to a window already on show). A
+// callback that has not come after a second counts as lost, so that the window never freezes
+// on one.
 
 #include "FormRuntime.h"
 #include "Layout.h"
@@ -18,6 +22,8 @@
 #include "WaylandRegistry.h"
 #include "WindowLook.h"
 
+#include <chrono>
+#include <optional>
 #include <set>
 
 namespace kov::wayland {
@@ -79,14 +85,17 @@ public:
     Layer& operator=(const Layer&) = delete;
 
     wl_surface* Get() const { return surface_.get(); }
+    wl_surface* Parent() const { return parent_; }
     // Attaches the buffer, drawn for the scale, to go up at the next commit.
     void Attach(wl_buffer* buffer, int scale);
-    void Commit() { wl_surface_commit(surface_.get()); }
+    void Commit();
 
 private:
     const Globals& globals_;
+    wl_surface* parent_;
     WlSurface surface_;
     WlSubsurface subsurface_;
+    bool shown_ = false;
 };
 
 // The edge layer.
@@ -107,20 +116,25 @@ class PictureLayer {
 public:
     PictureLayer(const Globals& globals, wl_surface* parent, Rect area);
 
+    using Clock = std::chrono::steady_clock;
+
     // Shows the picture: at once when the compositor has drawn the last one, else at the
     // next CommitDue after it has.
-    void Put(const PictureRef& picture, int scale);
+    void Put(const PictureRef& picture, int scale, Clock::time_point now);
     // Commits the picture held, once the frame callback has come.
-    void CommitDue();
+    void CommitDue(Clock::time_point now);
 
 private:
-    void Commit();
+    static constexpr std::chrono::seconds LostCallback{1};
+
+    void Commit(Clock::time_point now);
     static void FrameDone(void* data, wl_callback*, std::uint32_t) noexcept;
     static constexpr wl_callback_listener FrameListener{FrameDone};
 
     Layer layer_;
     PictureBuffers buffers_;
     WlCallback frameCallback_; // set while the compositor has not yet drawn the last commit
+    Clock::time_point committedAt_;
     PictureRef picture_;       // the newest picture put
     int scale_ = 1;
     bool held_ = false; // ... and it is not committed yet

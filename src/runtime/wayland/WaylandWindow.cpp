@@ -120,18 +120,18 @@ void Window::Show()
 
 void Window::Configured() noexcept
 {
-    // libdecor has made its surfaces by now: the layers, made after them, go above them. Their
-    // places take effect with the content's commit.
+    content_.Commit(edge_);
+    configured_ = true;
+    // libdecor has made its surfaces by now: the layers, made after them, go above them. Each
+    // takes its place with the content's next commit, which its first commit makes.
     if (!pictures_) {
         edgeLayer_.emplace(globals_, content_.Get(), layout_);
         edgeLayer_->Show(edge_);
         pictures_.emplace(globals_, content_.Get(), pictureArea_);
         if (shown_) {
-            pictures_->Put(shown_, scale_);
+            pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
         }
     }
-    content_.Commit(edge_);
-    configured_ = true;
 }
 
 void Window::CloseRequested() noexcept
@@ -152,7 +152,7 @@ void Window::Put(const PictureRef& picture)
     }
     shown_ = picture;
     if (pictures_) {
-        pictures_->Put(picture, scale_);
+        pictures_->Put(picture, scale_, PictureLayer::Clock::now());
     }
 }
 
@@ -182,16 +182,17 @@ void Window::FollowScale()
         edgeLayer_->Show(edge_);
     }
     if (pictures_ && shown_) {
-        pictures_->Put(shown_, scale_);
+        pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
     }
 }
 
 void Window::PumpFor(PlatformInput& input, int timeoutMs)
 {
     Dispatch(timeoutMs);
-    seat_.QueueRepeats(KeyRepeat::Clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    seat_.QueueRepeats(now);
     if (pictures_) {
-        pictures_->CommitDue();
+        pictures_->CommitDue(now);
     }
     connection_.Flush();
     queue_.Deliver(input);
