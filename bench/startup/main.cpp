@@ -1,7 +1,7 @@
 // kov_startup: the time from starting a picture viewer to its first picture being fully on
 // screen, seen from outside on the X display ($DISPLAY), and the viewer's peak resident memory.
 //
-//   kov_startup [--runs N] [--tolerance T] --picture FILE.jpg... -- COMMAND [ARGUMENT...]
+//   kov_startup [--runs N] [--tolerance T] [--window ID] --picture FILE.jpg... -- COMMAND [ARGUMENT...]
 //   kov_startup PATH-TO-KOV [RUNS]
 //
 // Each run starts COMMAND, waits for its top-level window (a client in the window manager's
@@ -9,6 +9,8 @@
 // back about every millisecond until one of the pictures (decoded with JpegDecoder) is in it in
 // full at any position, every colour channel within T of the decoded value (default 0: exact),
 // then reads the process's VmHWM and ends it with SIGTERM. Each run prints which picture it saw.
+// With --window, the given X window is read back instead of the program's own (a Wayland
+// compositor's output window, when COMMAND is a Wayland client shown in it).
 // The second form measures kov with its own frame 0 or frame 1, exactly: kov steps to frame 1
 // as soon as it has loaded its other frames, a few milliseconds after frame 0 is up, so a poll
 // can miss frame 0.
@@ -90,6 +92,7 @@ struct Settings {
     std::vector<Picture> pictures; // any one of them counts
     int runs = DefaultRuns;
     int tolerance = 0;
+    std::optional<Window> window; // read back instead of the program's own window
 };
 
 struct Run {
@@ -111,7 +114,7 @@ Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vect
 {
     const Clock::time_point start = Clock::now();
     Process child(settings.command); // stdin and stdout on /dev/null, stderr shared with ours
-    std::optional<Window> window;
+    std::optional<Window> window = settings.window;
     std::optional<Offset> found;
     std::size_t picture = 0;
     Clock::time_point readBack = start;
@@ -240,6 +243,8 @@ Settings ParseSettings(const std::vector<std::string_view>& arguments)
             settings.runs = NumberArgument(*argument, "--runs", 1);
         } else if (option == "--tolerance") {
             settings.tolerance = NumberArgument(*argument, "--tolerance", 0);
+        } else if (option == "--window") {
+            settings.window = static_cast<Window>(NumberArgument(*argument, "--window", 1));
         } else if (option == "--picture") {
             const std::string path(*argument);
             settings.pictures.push_back({path.substr(path.find_last_of('/') + 1), FileBytes(path)});
@@ -268,7 +273,7 @@ int main(int argc, char** argv)
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr,
                      "kov_startup: %s\n"
-                     "usage: %s [--runs N] [--tolerance T] --picture FILE.jpg... -- COMMAND [ARGUMENT...]\n"
+                     "usage: %s [--runs N] [--tolerance T] [--window ID] --picture FILE.jpg... -- COMMAND [ARGUMENT...]\n"
                      "       %s PATH-TO-KOV [RUNS]\n"
                      "(on $DISPLAY with a window manager; WAYLAND_DISPLAY unset for kov)\n",
                      error.what(), argv[0], argv[0]);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -193,6 +194,16 @@ std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const 
         return std::nullopt;
     }
     return output;
+}
+
+int MappingsNamed(const std::string& name, pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        count += line.find(name) != std::string::npos ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace kov::test

@@ -57,6 +57,10 @@ private:
     std::string buffered_;
 };
 
+// How many of the process's memory mappings have the name in their line of /proc/PID/maps (a
+// library's file name, "memfd:NAME" for a memory file).
+int MappingsNamed(const std::string& name, pid_t pid);
+
 // Only the lines that start with the given word.
 std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& word);
 

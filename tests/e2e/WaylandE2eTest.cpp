@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace kov::test {
 namespace {
@@ -27,31 +26,6 @@ Rgb PixelOf(const Screenshot& shot, int x, int y)
 {
     const unsigned char* p = &shot.rgb[static_cast<std::size_t>((y * shot.width + x) * 3)];
     return {p[0], p[1], p[2]};
-}
-
-// A line of /proc/PID/status, e.g. "VmHWM", as its number (kB); -1 when the process is gone.
-long StatusValue(pid_t pid, const std::string& key)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string name; status >> name;) {
-        long value = 0;
-        if (name == key + ":" && status >> value) {
-            return value;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return -1;
-}
-
-// How many mappings of the pictures' shared memory files the process has.
-int PictureMappings(pid_t pid)
-{
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    int count = 0;
-    for (std::string line; std::getline(maps, line);) {
-        count += line.find("memfd:kov-picture") != std::string::npos ? 1 : 0;
-    }
-    return count;
 }
 
 // Where the window's client area begins on the output: the top-left pixel of its edge's top
@@ -195,14 +169,12 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
     EXPECT_EQ(tree->find("KOV Assembly"), std::string::npos) << *tree;
 
     // The pictures are shared memory the compositor maps; once they are made, the program maps
-    // none of them, and its peak memory stays small.
-    EXPECT_TRUE(WaitUntil([&] { return PictureMappings(kov->Pid()) == 0; }, 20s))
-        << PictureMappings(kov->Pid()) << " still mapped by the program";
-    const long peakKiB = StatusValue(kov->Pid(), "VmHWM");
-    EXPECT_GT(peakKiB, 0);
-#ifndef KOV_SANITIZED // the sanitizers' shadow memory is many times that
-    EXPECT_LE(peakKiB, (Scale() == 1 ? 24 : 32) * 1024);
-#endif
+    // none of them. Drawing is all in software: no GL library is loaded.
+    EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", kov->Pid()) == 0; }, 20s))
+        << MappingsNamed("memfd:kov-picture", kov->Pid()) << " still mapped by the program";
+    for (const char* gl : {"libEGL", "libGL", "libgbm"}) {
+        EXPECT_EQ(MappingsNamed(gl, kov->Pid()), 0) << gl;
+    }
 
     kov->Signal(SIGTERM);
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));

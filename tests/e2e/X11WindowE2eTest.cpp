@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,17 +30,6 @@ std::string HostName()
     std::array<char, 256> name{};
     gethostname(name.data(), name.size() - 1);
     return name.data();
-}
-
-// How many mappings of the pictures' shared memory files the process has.
-int PictureMappings(pid_t pid)
-{
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    int count = 0;
-    for (std::string line; std::getline(maps, line);) {
-        count += line.find("memfd:kov-picture") != std::string::npos ? 1 : 0;
-    }
-    return count;
 }
 
 using X11WindowE2e = KovSession;
@@ -148,10 +136,10 @@ TEST_F(X11WindowE2e, PicturesLiveInTheServersMemoryNotInTheProgram)
     // Once two frames have been shown the workers are done or nearly so; then every picture is
     // a shared memory file mapped by the X server, and none is still mapped by the program.
     ASSERT_GE(WaitForFrame([](int frame) { return frame >= 1; }), 1);
-    EXPECT_TRUE(WaitUntil([&] { return PictureMappings(kov->Pid()) == 0; }, 20s))
-        << PictureMappings(kov->Pid()) << " still mapped by the program";
-    EXPECT_TRUE(WaitUntil([&] { return PictureMappings(x.ServerPid()) == EmbeddedFrameCount; }, 20s))
-        << PictureMappings(x.ServerPid()) << " mapped by the X server";
+    EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", kov->Pid()) == 0; }, 20s))
+        << MappingsNamed("memfd:kov-picture", kov->Pid()) << " still mapped by the program";
+    EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", x.ServerPid()) == EmbeddedFrameCount; }, 20s))
+        << MappingsNamed("memfd:kov-picture", x.ServerPid()) << " mapped by the X server";
 }
 
 // The frames and the edge as a screen with fewer bits a channel shows them: each channel cut to

@@ -10,6 +10,7 @@
 #include "WaylandRegistry.h"
 #include "WaylandSeat.h"
 #include "WaylandSurfaces.h"
+#include "ErrorDismissal.h"
 #include "WindowLook.h"
 
 #include <optional>
@@ -19,21 +20,6 @@ namespace kov {
 namespace wayland {
 
 namespace {
-
-// The input while an error is on show: only the ways to dismiss it count.
-class Dismissal final : public PlatformInput {
-public:
-    bool Done() const { return done_; }
-
-    void KeyTyped(std::uint16_t code) override { done_ = done_ || code == 27; }
-    void LeftButtonDown(std::uint32_t, int, int) override {}
-    void LeftButtonUp(int, int) override {}
-    void PointerMoved(int, int, std::int16_t, std::int16_t) override {}
-    void CloseRequested() override { done_ = true; }
-
-private:
-    bool done_ = false;
-};
 
 class Window final : public PlatformWindow, public FrameEvents {
 public:
@@ -222,8 +208,8 @@ void Window::ShowErrorUntilDismissed(const std::string& message)
     try {
         Show();
         Put(wayland::MakePicture(this, DrawMessage(message, pictureArea_.width, pictureArea_.height), scale_));
-        Dismissal dismissal;
-        while (!dismissal.Done()) {
+        ErrorDismissal dismissal;
+        while (!dismissal.Dismissed()) {
             PumpFor(dismissal, -1);
         }
     } catch (const DisplayLost&) {

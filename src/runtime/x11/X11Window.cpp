@@ -3,6 +3,7 @@
 #include "DisplayScale.h"
 #include "MessagePanel.h"
 #include "ScreenFormat.h"
+#include "ErrorDismissal.h"
 #include "WindowLook.h"
 #include "WindowProperties.h"
 #include "X11Keyboard.h"
@@ -60,21 +61,6 @@ int Unscaled(int position, int scale)
 {
     return position >= 0 ? position / scale : -((scale - 1 - position) / scale);
 }
-
-// While a message is on show, the input that dismisses it: Esc or a close request.
-class Dismissal final : public PlatformInput {
-public:
-    void KeyTyped(std::uint16_t code) override { dismissed_ = dismissed_ || code == 27; }
-    void LeftButtonDown(std::uint32_t /*timeMs*/, int /*x*/, int /*y*/) override {}
-    void LeftButtonUp(int /*x*/, int /*y*/) override {}
-    void PointerMoved(int /*x*/, int /*y*/, std::int16_t /*buttons*/, std::int16_t /*shift*/) override {}
-    void CloseRequested() override { dismissed_ = true; }
-
-    bool Dismissed() const { return dismissed_; }
-
-private:
-    bool dismissed_ = false;
-};
 
 class X11Window final : public PlatformWindow {
 public:
@@ -219,7 +205,7 @@ void X11Window::ShowErrorUntilDismissed(const std::string& message)
         Show();
     }
     Repaint();
-    Dismissal dismissal;
+    ErrorDismissal dismissal;
     while (!dismissal.Dismissed()) {
         const XcbReply<xcb_generic_event_t> event{xcb_wait_for_event(Xcb())};
         if (!event) {
