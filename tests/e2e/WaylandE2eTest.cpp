@@ -327,8 +327,8 @@ TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)
                    {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=", "DISPLAY="});
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/kov-headless"); }, 20s));
     int out = -1;
-    Process echo({INPUT_ECHO_BINARY, "10"}, {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=kov-headless", "DISPLAY="},
-                 &out);
+    Process echo({INPUT_ECHO_BINARY, "10"},
+                 {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=kov-headless", "DISPLAY=", WaylandLeakCheckOptions()}, &out);
     OutputLines lines(out);
     EXPECT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
     for (int pump = 0; pump < 3; ++pump) {

@@ -36,11 +36,6 @@ WaylandSession::WaylandSession(int outputScale)
     const std::string config = runtimeDir_ + "/weston.ini";
     std::ofstream(config) << "[shell]\npanel-position=none\nbackground-color=0xff406080\nlocking=false\n"
                              "animation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n";
-    // libdecor's title bar plugin brings in two libraries that keep what they allocate (fontconfig,
-    // under pango, its caches for the life of the process; libdbus the error of libdecor's cursor
-    // settings lookup, which libdecor never frees when the session has no bus). LeakSanitizer
-    // reports them, in a sanitized build, as leaks of the program's.
-    std::ofstream(runtimeDir_ + "/lsan.supp") << "leak:libfontconfig.so\nleak:libdbus-1.so\n";
     // weston takes its runtime directory (where its socket goes) from the environment.
     weston_ = std::make_unique<Process>(
         std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--config=" + config,
@@ -89,7 +84,7 @@ WaylandSession::~WaylandSession()
 std::vector<std::string> WaylandSession::Environment() const
 {
     return {"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + std::string(Socket), "XDG_RUNTIME_DIR=" + runtimeDir_,
-            "LSAN_OPTIONS=suppressions=" + runtimeDir_ + "/lsan.supp:print_suppressions=0"};
+            WaylandLeakCheckOptions()};
 }
 
 std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe,
@@ -122,6 +117,11 @@ std::string WaylandSession::Log() const
     std::ostringstream text;
     text << log.rdbuf();
     return text.str();
+}
+
+std::string WaylandLeakCheckOptions()
+{
+    return "LSAN_OPTIONS=suppressions=" KOV_WAYLAND_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 
 } // namespace kov::test

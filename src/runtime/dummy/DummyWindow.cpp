@@ -1,6 +1,7 @@
 #include "DummyWindow.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kov {
 
@@ -87,7 +88,15 @@ void DummyWindow::Cover()
 
 Rgb DummyWindow::ColourAt(int x, int y) const
 {
-    return pixels_.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(clientWidth_) + static_cast<std::size_t>(x));
+    if (x < 0 || y < 0 || x >= clientWidth_ || y >= clientHeight_) {
+        throw std::out_of_range("no such pixel in the window");
+    }
+    return pixels_[Index(x, y)];
+}
+
+std::size_t DummyWindow::Index(int x, int y) const
+{
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(clientWidth_) + static_cast<std::size_t>(x);
 }
 
 void DummyWindow::Fill(Rect area, Rgb colour)
@@ -95,7 +104,7 @@ void DummyWindow::Fill(Rect area, Rgb colour)
     const Rect clipped = ClipToClient(area, clientWidth_, clientHeight_);
     for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
         for (int x = clipped.x; x < clipped.x + clipped.width; ++x) {
-            pixels_[static_cast<std::size_t>(y * clientWidth_ + x)] = colour;
+            pixels_[Index(x, y)] = colour;
         }
     }
 }
@@ -122,7 +131,7 @@ void DummyWindow::DrawPicture()
                                    clientWidth_, clientHeight_);
     for (int y = area.y; y < area.y + area.height; ++y) {
         for (int x = area.x; x < area.x + area.width; ++x) {
-            pixels_[static_cast<std::size_t>(y * clientWidth_ + x)] = picture->At(x - inner.x, y - inner.y);
+            pixels_[Index(x, y)] = picture->At(x - inner.x, y - inner.y);
         }
     }
 }

@@ -41,6 +41,7 @@ public:
     const std::string& ErrorShown() const { return errorShown_; }
 
 private:
+    std::size_t Index(int x, int y) const; // of a client-area pixel in pixels_
     void Fill(Rect area, Rgb colour);
     void Repaint();
     void DrawPicture();
