@@ -3,8 +3,23 @@
 #include "EmbeddedFrames.h"
 
 #include <exception>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace kov {
+
+namespace {
+
+// Frame 0 is wanted at once; the other pictures are not needed before the window is on the
+// screen. Their worker gives way to the display server and the window manager, which are busy
+// putting the window up on the same cores meanwhile (a thread's own nice value, on Linux).
+void YieldToTheDisplay()
+{
+    constexpr int Lowest = 19;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Lowest);
+}
+
+} // namespace
 
 FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout)
     : made_(static_cast<std::size_t>(EmbeddedFrameCount))
@@ -31,6 +46,9 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
 {
     JpegDecoder decoder;
     for (int file = worker + 1; file <= EmbeddedFrameCount; file += Workers) {
+        if (file > 1) {
+            YieldToTheDisplay();
+        }
         std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
         try {
             promise.set_value(window.MakePicture(EmbeddedFrame(file), decoder));

@@ -1,7 +1,8 @@
 #pragma once
 // The hidden holders' pictures, made from the embedded frame files on two worker threads while
 // the window comes up. Worker w makes files w + 1, w + 1 + 2, ..., so file 1 (frame 0) comes
-// first and the load is even. Each picture is made once and shared from then on.
+// first and the load is even; the others are made at the lowest priority, so that they do not
+// hold up the window coming on the screen. Each picture is made once and shared from then on.
 
 #include "FormRuntime.h"
 #include "Layout.h"

@@ -11,6 +11,9 @@
 #include "XcbConnection.h"
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <poll.h>
 #include <array>
 #include <optional>
 #include <string>
@@ -24,6 +27,8 @@ namespace {
 // Every this many puts the window waits for the server, so that the screen is never more than
 // a few frames behind the program however fast it puts them.
 constexpr int PutsPerWait = 4;
+// How long showing the window waits for the window manager to put it on the screen.
+constexpr std::chrono::milliseconds ExposureWait{500};
 
 constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
                                        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
@@ -85,6 +90,8 @@ private:
     void Handle(const xcb_generic_event_t& event, PlatformInput& input, bool& exposed);
     void HandleMessage(const xcb_client_message_event_t& message, PlatformInput& input);
     void AnswerPing(const xcb_client_message_event_t& ping);
+    void WaitUntilExposed();
+    void TakeFocus(const xcb_map_notify_event_t& mapped);
     void Repaint();
     void DrawEdge();
     void CopyShown();
@@ -93,7 +100,8 @@ private:
 
     std::shared_ptr<const XcbConnection> connection_;
     ScreenFormat format_;
-    X11Keyboard keyboard_;
+    // Read from the server while the window manager puts the window up: nothing needs it before.
+    std::optional<X11Keyboard> keyboard_;
     WindowAtoms atoms_;
     // Window pixels a client-area pixel takes on each side.
     int scale_;
@@ -111,12 +119,12 @@ private:
     bool mapped_ = false;
     bool focused_ = false;
     std::optional<MessagePanel> message_;
+    std::deque<XcbReply<xcb_generic_event_t>> early_; // read while waiting to be shown
 };
 
 X11Window::X11Window(const WindowLayout& layout)
     : connection_(std::make_shared<const XcbConnection>()),
       format_(ScreenFormat::Of(*xcb_get_setup(Xcb()), connection_->Screen())),
-      keyboard_(Xcb()),
       atoms_(WindowAtoms::Intern(Xcb())),
       scale_(ReadDisplayScale(Xcb(), connection_->Screen())),
       pictures_(connection_, format_, scale_),
@@ -158,6 +166,51 @@ void X11Window::Show()
     mapped_ = true;
     xcb_map_window(Xcb(), window_.Id());
     xcb_flush(Xcb());
+    if (!keyboard_) {
+        keyboard_.emplace(Xcb());
+    }
+    WaitUntilExposed();
+}
+
+// The window manager takes a while to put a new window on the screen, and whatever is drawn
+// before that is lost. Waiting here for the first exposure (the pictures keep decoding on the
+// workers meanwhile) lets the first picture land on a visible window, instead of waiting for
+// the repaint of a later pump. Other events are kept for that pump, in their order.
+void X11Window::WaitUntilExposed()
+{
+    const auto deadline = std::chrono::steady_clock::now() + ExposureWait;
+    pollfd readable{xcb_get_file_descriptor(Xcb()), POLLIN, 0};
+    for (;;) {
+        while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(Xcb())}) {
+            const int type = event->response_type & 0x7f;
+            if (type == XCB_MAP_NOTIFY) {
+                TakeFocus(reinterpret_cast<const xcb_map_notify_event_t&>(*event));
+            } else if (type == XCB_EXPOSE) {
+                if (reinterpret_cast<const xcb_expose_event_t&>(*event).count == 0) {
+                    Repaint();
+                    return;
+                }
+            } else {
+                early_.push_back(std::move(event));
+            }
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (connection_->Broken() || left.count() <= 0) {
+            return; // the next pump reports a lost connection, and repaints when exposed
+        }
+        poll(&readable, 1, static_cast<int>(left.count()));
+    }
+}
+
+// Takes the keyboard once the window is on the screen, so that keys typed before any click
+// reach it: not every window manager focuses a new window on its own.
+void X11Window::TakeFocus(const xcb_map_notify_event_t& mapped)
+{
+    if (!focused_ && mapped.window == window_.Id()) {
+        focused_ = true;
+        xcb_set_input_focus(Xcb(), XCB_INPUT_FOCUS_PARENT, window_.Id(), XCB_CURRENT_TIME);
+        xcb_flush(Xcb());
+    }
 }
 
 void X11Window::Hide()
@@ -187,6 +240,13 @@ void X11Window::Put(const PictureRef& picture)
 void X11Window::Pump(PlatformInput& input)
 {
     bool exposed = false;
+    // Events that came while the window was waiting to be shown go first; an input handler may
+    // end the program, so each leaves the queue before it is handled.
+    while (!early_.empty()) {
+        const XcbReply<xcb_generic_event_t> event = std::move(early_.front());
+        early_.pop_front();
+        Handle(*event, input, exposed);
+    }
     while (const XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(Xcb())}) {
         Handle(*event, input, exposed);
     }
@@ -230,8 +290,10 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
         exposed = exposed || reinterpret_cast<const xcb_expose_event_t&>(event).count == 0;
         break;
     case XCB_KEY_PRESS:
-        for (const std::uint16_t code : keyboard_.Typed(reinterpret_cast<const xcb_key_press_event_t&>(event).detail)) {
-            input.KeyTyped(code);
+        if (keyboard_) {
+            for (const std::uint16_t code : keyboard_->Typed(reinterpret_cast<const xcb_key_press_event_t&>(event).detail)) {
+                input.KeyTyped(code);
+            }
         }
         break;
     case XCB_BUTTON_PRESS: {
@@ -255,19 +317,15 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
         break;
     }
     case XCB_MAP_NOTIFY:
-        // Take the keyboard once the window is on the screen, so that keys typed before any
-        // click reach it: not every window manager focuses a new window on its own.
-        if (!focused_ && reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window_.Id()) {
-            focused_ = true;
-            xcb_set_input_focus(Xcb(), XCB_INPUT_FOCUS_PARENT, window_.Id(), XCB_CURRENT_TIME);
-            xcb_flush(Xcb());
-        }
+        TakeFocus(reinterpret_cast<const xcb_map_notify_event_t&>(event));
         break;
     case XCB_CLIENT_MESSAGE:
         HandleMessage(reinterpret_cast<const xcb_client_message_event_t&>(event), input);
         break;
     default:
-        keyboard_.Handle(event);
+        if (keyboard_) {
+            keyboard_->Handle(event);
+        }
         break;
     }
 }
