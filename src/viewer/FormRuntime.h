@@ -1,6 +1,6 @@
 #pragma once
 // The narrow seam between the window's logic and the platform that hosts it.
-// The viewer only ever talks to these two interfaces; the SDL adapter in
+// The viewer only ever talks to these two interfaces; the form host in
 // src/runtime implements FormRuntime, and the tests use a scripted stand-in.
 
 #include <cstdint>
