@@ -26,6 +26,11 @@ protected:
         const auto found = x.FindWindow(kov->Pid(), StartTimeout());
         ASSERT_TRUE(found) << "the window did not appear";
         window = *found;
+        // Frame 0 stays on show while the other frames load; the loop's first frame is frame 1.
+        // Input before that is overwritten by the loop's start (the pace, a request), so the
+        // tests begin once the loop runs.
+        ASSERT_GE(WaitForFrame([](int frame) { return frame != 0; }, StartTimeout()), 1)
+            << "the frames did not finish loading";
     }
 
     // How the program is started, and how long its window may take to appear.
