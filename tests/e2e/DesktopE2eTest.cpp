@@ -5,21 +5,6 @@
 namespace kov::test {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelOf(const Screenshot& shot, int x, int y)
-{
-    const unsigned char* p = &shot.rgb[static_cast<std::size_t>((y * shot.width + x) * 3)];
-    return {p[0], p[1], p[2]};
-}
-
-bool operator==(Rgb a, Rgb b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 // The sunken edge around the picture: two dark lines top and left, two light ones right.
 bool EdgeIsIntact(const Screenshot& shot)
 {
@@ -31,13 +16,13 @@ bool EdgeIsIntact(const Screenshot& shot)
         return false;
     }
     for (int y = 2; y < 386; ++y) {
-        if (!(PixelOf(shot, 0, y) == outerShadow && PixelOf(shot, 1, y) == innerShadow &&
-              PixelOf(shot, 514, y) == innerLight && PixelOf(shot, 515, y) == outerLight)) {
+        if (!(shot.At(0, y) == outerShadow && shot.At(1, y) == innerShadow &&
+              shot.At(514, y) == innerLight && shot.At(515, y) == outerLight)) {
             return false;
         }
     }
     for (int x = 2; x < 514; ++x) {
-        if (!(PixelOf(shot, x, 0) == outerShadow && PixelOf(shot, x, 1) == innerShadow)) {
+        if (!(shot.At(x, 0) == outerShadow && shot.At(x, 1) == innerShadow)) {
             return false;
         }
     }
@@ -107,11 +92,11 @@ bool ShowsAMessage(const Screenshot& shot)
     if (shot.width != 516 || shot.height != 386) {
         return false;
     }
-    const Rgb panel = PixelOf(shot, 10, 380);
+    const Rgb panel = shot.At(10, 380);
     int textPixels = 0;
     for (int y = 2; y < 384; ++y) {
         for (int x = 2; x < 514; ++x) {
-            textPixels += !(PixelOf(shot, x, y) == panel);
+            textPixels += !(shot.At(x, y) == panel);
         }
     }
     return textPixels > 300 && textPixels < 512 * 382 / 4;

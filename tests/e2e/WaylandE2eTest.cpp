@@ -22,12 +22,6 @@
 namespace kov::test {
 namespace {
 
-Rgb PixelOf(const Screenshot& shot, int x, int y)
-{
-    const unsigned char* p = &shot.rgb[static_cast<std::size_t>((y * shot.width + x) * 3)];
-    return {p[0], p[1], p[2]};
-}
-
 // Where the window's client area begins on the output: the top-left pixel of its edge's top
 // line, found as a run of the outer shadow's grey as long as that line, with the inner shadow
 // under it.
@@ -39,10 +33,10 @@ std::optional<std::pair<int, int>> ClientOrigin(const Screenshot& shot, int scal
     for (int y = 0; y + scale < shot.height; ++y) {
         int run = 0;
         for (int x = 0; x < shot.width; ++x) {
-            run = PixelOf(shot, x, y) == outerShadow ? run + 1 : 0;
+            run = shot.At(x, y) == outerShadow ? run + 1 : 0;
             if (run == length) {
                 const int left = x + 1 - length;
-                if (PixelOf(shot, left + scale, y + scale) == innerShadow) {
+                if (shot.At(left + scale, y + scale) == innerShadow) {
                     return std::make_pair(left, y);
                 }
             }
@@ -138,7 +132,7 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
     for (const auto& expected : edgePixels) {
         for (int dy = 0; dy < Scale(); ++dy) {
             for (int dx = 0; dx < Scale(); ++dx) {
-                const Rgb shown = PixelOf(*shot, OutputX(*second, expected.x) + dx, OutputY(*second, expected.y) + dy);
+                const Rgb shown = shot->At(OutputX(*second, expected.x) + dx, OutputY(*second, expected.y) + dy);
                 EXPECT_EQ(shown, expected.colour) << "client pixel " << expected.x << "," << expected.y;
             }
         }
@@ -154,7 +148,7 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
     int all = 0;
     for (int y = barTop; y < barBottom; ++y) {
         for (int x = OutputX(*second, 0); x < OutputX(*second, 516); ++x) {
-            const Rgb p = PixelOf(*shot, x, y);
+            const Rgb p = shot->At(x, y);
             dark += p.r < 64 && p.g < 64 && p.b < 64 ? 1 : 0;
             light += p.r > 128 && p.g > 128 && p.b > 128 ? 1 : 0;
             ++all;
@@ -303,7 +297,7 @@ TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)
             textPixels = 0;
             for (int y = origin->second + 2 * 2; y < origin->second + 386 * 2; ++y) {
                 for (int x = origin->first + 2 * 2; x < origin->first + 514 * 2; ++x) {
-                    textPixels += PixelOf(*shot, x, y) == text ? 1 : 0;
+                    textPixels += shot->At(x, y) == text ? 1 : 0;
                 }
             }
             return textPixels > 16 * 200;

@@ -341,8 +341,8 @@ TEST(X11DoubleResolution, EveryPicturePixelIsASharpTwoByTwoBlockInsideAnEdgeTwic
     EXPECT_EQ(placement->top, 4);
     // Each edge line two pixels wide: outer shadow, then inner shadow, from the left.
     const auto grey = [&](int px, int py) {
-        const unsigned char* p = &shot->rgb[(static_cast<std::size_t>(py) * 1032 + static_cast<std::size_t>(px)) * 3];
-        return p[0] == p[1] && p[1] == p[2] ? p[0] : -1;
+        const Rgb p = shot->At(px, py);
+        return p.r == p.g && p.g == p.b ? int{p.r} : -1;
     };
     for (const int y : {4, 300, 771}) {
         EXPECT_EQ(std::vector<int>({grey(0, y), grey(1, y), grey(2, y), grey(3, y)}),

@@ -3,6 +3,7 @@
 // tools that drive it: xdotool for real input, wmctrl for close requests, import for pixels.
 
 #include "Process.h"
+#include "WindowLook.h"
 
 #include <memory>
 #include <optional>
@@ -15,6 +16,12 @@ struct Screenshot {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgb; // 3 bytes a pixel, rows packed
+
+    Rgb At(int x, int y) const
+    {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
 };
 
 struct XSessionOptions {
