@@ -72,6 +72,9 @@ Ending Run(const WindowLayout& layout, const FormFactory& makeForm, PlatformWind
 {
     try {
         const FramePictures pictures(window, layout);
+        // The window goes up with frame 0 ready to be put on it: decoding it while the window
+        // manager puts the window up would hold that up, on the same cores.
+        pictures.WaitForFirstPicture();
         window.Show();
         FormHost host(layout, window, pictures, signals);
         const std::unique_ptr<FormEvents> form = makeForm(host);

@@ -10,9 +10,9 @@ namespace kov {
 
 namespace {
 
-// Frame 0 is wanted at once; the other pictures are not needed before the window is on the
-// screen. Their worker gives way to the display server and the window manager, which are busy
-// putting the window up on the same cores meanwhile (a thread's own nice value, on Linux).
+// Frame 0 is wanted at once; the others are made while frame 0 is on the screen, and give way to
+// the display server and to whatever the user does meanwhile (a thread's own nice value, on
+// Linux).
 void YieldToTheDisplay()
 {
     constexpr int Lowest = 19;
@@ -37,9 +37,24 @@ FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout)
 
 FramePictures::~FramePictures()
 {
+    rest_.store(Rest::Stop);
+    rest_.notify_all();
     for (std::future<void>& worker : workers_) {
         worker.wait();
     }
+}
+
+void FramePictures::MakeTheRest() const
+{
+    Rest waiting = Rest::Waiting;
+    if (rest_.compare_exchange_strong(waiting, Rest::Make)) {
+        rest_.notify_all();
+    }
+}
+
+void FramePictures::WaitForFirstPicture() const
+{
+    pictures_.front().wait();
 }
 
 void FramePictures::MakeShare(PlatformWindow& window, int worker)
@@ -47,6 +62,10 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
     JpegDecoder decoder;
     for (int file = worker + 1; file <= EmbeddedFrameCount; file += Workers) {
         if (file > 1) {
+            rest_.wait(Rest::Waiting);
+            if (rest_.load() == Rest::Stop) {
+                return;
+            }
             YieldToTheDisplay();
         }
         std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
@@ -67,6 +86,9 @@ PictureRef FramePictures::Holder(std::string_view holderName) const
     const auto holder = holderFiles_.find(holderName);
     if (holder == holderFiles_.end() || holder->second < 1 || holder->second > EmbeddedFrameCount) {
         throw RuntimeError("no picture holder named " + std::string(holderName));
+    }
+    if (holder->second != 1) {
+        MakeTheRest();
     }
     return pictures_[static_cast<std::size_t>(holder->second - 1)].get();
 }

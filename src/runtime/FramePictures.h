@@ -1,13 +1,17 @@
 #pragma once
-// The hidden holders' pictures, made from the embedded frame files on two worker threads while
-// the window comes up. Worker w makes files w + 1, w + 1 + 2, ..., so file 1 (frame 0) comes
-// first and the load is even; the others are made at the lowest priority, so that they do not
-// hold up the window coming on the screen. Each picture is made once and shared from then on.
+// The hidden holders' pictures, made from the embedded frame files on two worker threads. File 1
+// (frame 0) is made at once, so that the window can go up with it; the other 17 are made once
+// a holder other than the first is asked for, that is while the loading sequence runs with
+// frame 0 on the screen. Decoding them earlier would hold up the window manager and the display
+// server while they put the window up on the same cores. Worker w makes files w + 1,
+// w + 1 + 2, ..., so the load is even; files after the first are made at the lowest priority.
+// Each picture is made once and shared from then on.
 
 #include "FormRuntime.h"
 #include "Layout.h"
 #include "PlatformWindow.h"
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <string>
@@ -20,10 +24,13 @@ class FramePictures {
 public:
     // Starts the workers at once; they make the pictures with the window's MakePicture.
     FramePictures(PlatformWindow& window, const WindowLayout& layout);
-    // Waits for the workers.
+    // Stops the workers after the picture each is making.
     ~FramePictures();
     FramePictures(const FramePictures&) = delete;
     FramePictures& operator=(const FramePictures&) = delete;
+
+    // Waits until file 1's picture is made, or has failed (which its holder then reports).
+    void WaitForFirstPicture() const;
 
     // The picture the holder carries, waiting for it while it is still being made. Throws
     // RuntimeError for a holder that does not exist and for a damaged picture.
@@ -31,12 +38,16 @@ public:
 
 private:
     static constexpr int Workers = 2;
+    // What the workers do after file 1: wait, make the rest, or stop.
+    enum class Rest { Waiting, Make, Stop };
 
     void MakeShare(PlatformWindow& window, int worker);
+    void MakeTheRest() const;
 
     std::map<std::string, int, std::less<>> holderFiles_; // holder name -> embedded file number
     std::vector<std::promise<PictureRef>> made_;           // element i: file i + 1
     std::vector<std::shared_future<PictureRef>> pictures_;
+    mutable std::atomic<Rest> rest_ = Rest::Waiting;
     std::vector<std::future<void>> workers_; // last: destroyed (joined) first
 };
 

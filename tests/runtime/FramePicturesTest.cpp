@@ -59,6 +59,22 @@ TEST(FramePictures, EachHolderGetsItsOwnPictureMadeOnceAndSharedThereafter)
     EXPECT_EQ(first[10].use_count(), 1); // the table's references outlive the maker
 }
 
+TEST(FramePictures, OnlyTheFirstPictureIsMadeBeforeAnotherHolderIsAskedFor)
+{
+    CountingWindow window;
+    {
+        const FramePictures pictures(window, KovLayout);
+        pictures.WaitForFirstPicture();
+        EXPECT_NE(pictures.Holder("Image1"), nullptr);
+        EXPECT_EQ(window.made, 1);
+    } // ends without the others ever being asked for: the workers stop instead of making them
+    EXPECT_EQ(window.made, 1);
+
+    const FramePictures pictures(window, KovLayout);
+    EXPECT_NE(pictures.Holder("Image18"), nullptr);
+    EXPECT_GE(window.made, 10); // the first, and files 2, 4, ..., 18 on the other worker
+}
+
 TEST(FramePictures, ADamagedPictureIsARuntimeErrorWhenItsHolderIsTakenNotBefore)
 {
     CountingWindow window(7);

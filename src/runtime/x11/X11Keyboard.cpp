@@ -93,6 +93,8 @@ X11Keyboard::X11Keyboard(xcb_connection_t* connection, Device device)
     xcb_discard_reply(connection_,
                       xcb_xkb_per_client_flags(connection_, deviceSpec, detectableRepeat, detectableRepeat, 0, 0, 0)
                           .sequence);
+    // Selected now: until the server has these requests, no state change would reach us.
+    xcb_flush(connection_);
 }
 
 bool X11Keyboard::Handle(const xcb_generic_event_t& event)

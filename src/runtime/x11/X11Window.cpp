@@ -91,6 +91,7 @@ private:
     void HandleMessage(const xcb_client_message_event_t& message, PlatformInput& input);
     void AnswerPing(const xcb_client_message_event_t& ping);
     void WaitUntilExposed();
+    void ReadKeyboard();
     void TakeFocus(const xcb_map_notify_event_t& mapped);
     void Repaint();
     void DrawEdge();
@@ -100,7 +101,7 @@ private:
 
     std::shared_ptr<const XcbConnection> connection_;
     ScreenFormat format_;
-    // Read from the server while the window manager puts the window up: nothing needs it before.
+    // Read at the first pump: nothing needs it before.
     std::optional<X11Keyboard> keyboard_;
     WindowAtoms atoms_;
     // Window pixels a client-area pixel takes on each side.
@@ -166,9 +167,6 @@ void X11Window::Show()
     mapped_ = true;
     xcb_map_window(Xcb(), window_.Id());
     xcb_flush(Xcb());
-    if (!keyboard_) {
-        keyboard_.emplace(Xcb());
-    }
     WaitUntilExposed();
 }
 
@@ -199,6 +197,16 @@ void X11Window::WaitUntilExposed()
             return; // the next pump reports a lost connection, and repaints when exposed
         }
         poll(&readable, 1, static_cast<int>(left.count()));
+    }
+}
+
+// The keyboard's map is read at the first pump, after frame 0 is on the screen: reading it
+// earlier would keep the display server busy while the window manager puts the window up. Keys
+// typed meanwhile wait in the queue, as keycodes.
+void X11Window::ReadKeyboard()
+{
+    if (!keyboard_) {
+        keyboard_.emplace(Xcb());
     }
 }
 
@@ -239,6 +247,7 @@ void X11Window::Put(const PictureRef& picture)
 
 void X11Window::Pump(PlatformInput& input)
 {
+    ReadKeyboard();
     bool exposed = false;
     // Events that came while the window was waiting to be shown go first; an input handler may
     // end the program, so each leaves the queue before it is handled.
@@ -260,6 +269,7 @@ void X11Window::Pump(PlatformInput& input)
 
 void X11Window::ShowErrorUntilDismissed(const std::string& message)
 {
+    ReadKeyboard();
     message_.emplace(Xcb(), window_.Id(), format_, VisibleInnerArea(), message);
     if (!mapped_) {
         Show();
