@@ -1,19 +1,13 @@
 #pragma once
-// The window's icon: the program's 64-pixel icon, built into the program as PNG.
+// The window's icon: the program's 64-pixel icon, built into the program as the words of an X
+// window's _NET_WM_ICON property (made from the PNG when the program is built).
 
 #include <cstdint>
-#include <optional>
-#include <vector>
+#include <span>
 
 namespace kov {
 
-struct WindowIconPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb; // 0xAARRGGBB, not premultiplied, rows top to bottom
-};
-
-// The icon's pixels; nullopt if it cannot be decoded (the window then goes without).
-std::optional<WindowIconPixels> LoadWindowIcon();
+// Width, height, then width x height pixels as 0xAARRGGBB words (not premultiplied), row by row.
+std::span<const std::uint32_t> WindowIconWords();
 
 } // namespace kov

@@ -27,13 +27,9 @@ void SetCardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t 
 // The icon as _NET_WM_ICON carries it: width, height, then the ARGB pixels row by row.
 void SetIcon(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    const std::optional<WindowIconPixels> icon = LoadWindowIcon();
-    if (!icon) {
-        return; // the window goes without
-    }
-    std::vector<std::uint32_t> data{static_cast<std::uint32_t>(icon->width), static_cast<std::uint32_t>(icon->height)};
-    data.insert(data.end(), icon->argb.begin(), icon->argb.end());
-    SetCardinals(connection, window, property, data);
+    const std::span<const std::uint32_t> icon = WindowIconWords();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(icon.size()), icon.data());
 }
 
 std::string HostName()
