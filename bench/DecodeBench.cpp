@@ -1,6 +1,6 @@
 // Decoding all 18 embedded frames, warm: on this thread with one decoder, and the way the
 // program does it at start-up, with FramePictures' two workers (into memory, as the dummy
-// window keeps its pictures).
+// window keeps its pictures; without the delay before the pictures after the first).
 
 #include "Registrations.h"
 
@@ -38,7 +38,7 @@ void DecodeTwoWorkers(benchmark::State& state)
 {
     DummyWindow window(KovLayout);
     for (auto _ : state) {
-        const FramePictures pictures(window, KovLayout);
+        const FramePictures pictures(window, KovLayout, std::chrono::milliseconds{0});
         std::vector<PictureRef> images;
         for (const HolderLayout& holder : KovLayout.holders) {
             images.push_back(pictures.Holder(holder.name));

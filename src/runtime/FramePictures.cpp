@@ -3,6 +3,7 @@
 #include "EmbeddedFrames.h"
 
 #include <exception>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,8 +22,8 @@ void YieldToTheDisplay()
 
 } // namespace
 
-FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout)
-    : made_(static_cast<std::size_t>(EmbeddedFrameCount))
+FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout, std::chrono::milliseconds restDelay)
+    : made_(static_cast<std::size_t>(EmbeddedFrameCount)), restDelay_(restDelay)
 {
     for (const HolderLayout& holder : layout.holders) {
         holderFiles_.emplace(holder.name, holder.frameFile);
@@ -46,10 +47,11 @@ FramePictures::~FramePictures()
 
 void FramePictures::MakeTheRest() const
 {
-    Rest waiting = Rest::Waiting;
-    if (rest_.compare_exchange_strong(waiting, Rest::Make)) {
+    std::call_once(restAsked_, [this] {
+        restStart_ = std::chrono::steady_clock::now() + restDelay_;
+        rest_.store(Rest::Make);
         rest_.notify_all();
-    }
+    });
 }
 
 void FramePictures::WaitForFirstPicture() const
@@ -66,7 +68,10 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
             if (rest_.load() == Rest::Stop) {
                 return;
             }
-            YieldToTheDisplay();
+            if (file <= 1 + Workers) {
+                YieldToTheDisplay();
+                std::this_thread::sleep_until(restStart_);
+            }
         }
         std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
         try {

@@ -1,19 +1,22 @@
 #pragma once
 // The hidden holders' pictures, made from the embedded frame files on two worker threads. File 1
-// (frame 0) is made at once, so that the window can go up with it; the other 17 are made once
-// a holder other than the first is asked for, that is while the loading sequence runs with
-// frame 0 on the screen. Decoding them earlier would hold up the window manager and the display
-// server while they put the window up on the same cores. Worker w makes files w + 1,
-// w + 1 + 2, ..., so the load is even; files after the first are made at the lowest priority.
-// Each picture is made once and shared from then on.
+// (frame 0) is made at once, so that the window can go up with it. The other 17 are made once a
+// holder other than the first is asked for, that is while the loading sequence runs with frame
+// 0 on the screen, and only after a short delay: the window manager and the display server
+// (or compositor) are still putting the new window up then, on the same cores, and pictures
+// decoded meanwhile would hold that up. Worker w makes files w + 1, w + 1 + 2, ..., so the load
+// is even; files after the first are made at the lowest priority. Each picture is made once
+// and shared from then on.
 
 #include "FormRuntime.h"
 #include "Layout.h"
 #include "PlatformWindow.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +25,11 @@ namespace kov {
 
 class FramePictures {
 public:
+    // How long the other pictures wait after they are first asked for.
+    static constexpr std::chrono::milliseconds RestDelay{20};
+
     // Starts the workers at once; they make the pictures with the window's MakePicture.
-    FramePictures(PlatformWindow& window, const WindowLayout& layout);
+    FramePictures(PlatformWindow& window, const WindowLayout& layout, std::chrono::milliseconds restDelay = RestDelay);
     // Stops the workers after the picture each is making.
     ~FramePictures();
     FramePictures(const FramePictures&) = delete;
@@ -47,6 +53,9 @@ private:
     std::map<std::string, int, std::less<>> holderFiles_; // holder name -> embedded file number
     std::vector<std::promise<PictureRef>> made_;           // element i: file i + 1
     std::vector<std::shared_future<PictureRef>> pictures_;
+    std::chrono::milliseconds restDelay_;
+    mutable std::once_flag restAsked_;
+    mutable std::chrono::steady_clock::time_point restStart_; // written before rest_ becomes Make
     mutable std::atomic<Rest> rest_ = Rest::Waiting;
     std::vector<std::future<void>> workers_; // last: destroyed (joined) first
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace kov::test {
 namespace {
@@ -70,9 +71,14 @@ TEST(FramePictures, OnlyTheFirstPictureIsMadeBeforeAnotherHolderIsAskedFor)
     } // ends without the others ever being asked for: the workers stop instead of making them
     EXPECT_EQ(window.made, 1);
 
-    const FramePictures pictures(window, KovLayout);
+    // Once asked for, they come after the delay, and never before it.
+    constexpr std::chrono::milliseconds delay{50};
+    const FramePictures pictures(window, KovLayout, delay);
+    pictures.WaitForFirstPicture();
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_NE(pictures.Holder("Image18"), nullptr);
-    EXPECT_GE(window.made, 10); // the first, and files 2, 4, ..., 18 on the other worker
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, delay);
+    EXPECT_GE(window.made, 2 + 9); // file 1 twice, and files 2, 4, ..., 18 on the other worker
 }
 
 TEST(FramePictures, ADamagedPictureIsARuntimeErrorWhenItsHolderIsTakenNotBefore)
