@@ -10,10 +10,11 @@
 // full at any position, every colour channel within T of the decoded value (default 0: exact),
 // then reads the process's VmHWM and ends it with SIGTERM. Each run prints which picture it saw.
 // With --window, the given X window is read back instead of the program's own (a Wayland
-// compositor's output window, when COMMAND is a Wayland client shown in it).
+// compositor's output window, when COMMAND is a Wayland client shown in it); each run then
+// starts only once none of the pictures is in it any more (the last run's may linger there).
 // The second form measures kov with its own frame 0 or frame 1, exactly: kov steps to frame 1
-// as soon as it has loaded its other frames, a few milliseconds after frame 0 is up, so a poll
-// can miss frame 0.
+// as soon as it has loaded its other frames, some 20 ms after frame 0 is up, so a poll can miss
+// frame 0.
 
 #include "PictureSearch.h"
 #include "XScreen.h"
@@ -48,6 +49,7 @@ constexpr int DefaultRuns = 20;
 constexpr auto PollPeriod = 1ms;
 constexpr auto RunTimeout = 20s;
 constexpr auto StopGrace = 5s;
+constexpr auto StaleTimeout = 5s;
 constexpr double MiB = 1024.0 * 1024.0;
 
 using test::Process;
@@ -108,15 +110,52 @@ std::string ProgramName(const Settings& settings)
     return path.substr(path.find_last_of('/') + 1);
 }
 
+struct Sighting {
+    std::size_t picture; // which of the pictures
+    Offset at;
+};
+
+// The first of the pictures that is in the read-back image in full, if any.
+std::optional<Sighting> Search(const ImagePtr& image, const std::vector<PictureSearch>& searches)
+{
+    if (!image || image->bits_per_pixel != 32) {
+        return std::nullopt;
+    }
+    const PixelView view{reinterpret_cast<const std::uint8_t*>(image->data), image->width, image->height,
+                         static_cast<std::size_t>(image->bytes_per_line)};
+    for (std::size_t each = 0; each < searches.size(); ++each) {
+        if (const std::optional<Offset> at = searches[each].Find(view)) {
+            return Sighting{each, *at};
+        }
+    }
+    return std::nullopt;
+}
+
+// A window given with --window outlives the runs (a compositor's output): what the last run's
+// program showed may stay on it for a while after the program has ended, and would be found at
+// once. Waits until it has gone.
+void WaitUntilNoPictureShows(const XScreen& screen, Window window, const std::vector<PictureSearch>& searches)
+{
+    const Clock::time_point deadline = Clock::now() + StaleTimeout;
+    while (Search(screen.Grab(window), searches)) {
+        if (Clock::now() > deadline) {
+            throw std::runtime_error("a picture is still on screen 5 s after the last program ended");
+        }
+        std::this_thread::sleep_for(PollPeriod);
+    }
+}
+
 // Polls until a picture is there; the time counts from just before the program is started to
 // the end of the read-back that first showed the picture in full (the search comes after).
 Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vector<PictureSearch>& searches)
 {
+    if (settings.window) {
+        WaitUntilNoPictureShows(screen, *settings.window, searches);
+    }
     const Clock::time_point start = Clock::now();
     Process child(settings.command); // stdin and stdout on /dev/null, stderr shared with ours
     std::optional<Window> window = settings.window;
-    std::optional<Offset> found;
-    std::size_t picture = 0;
+    std::optional<Sighting> found;
     Clock::time_point readBack = start;
     Clock::time_point next = start;
     while (!found) {
@@ -132,14 +171,7 @@ Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vect
         if (window) {
             const ImagePtr image = screen.Grab(*window);
             readBack = Clock::now();
-            if (image && image->bits_per_pixel == 32) {
-                const PixelView view{reinterpret_cast<const std::uint8_t*>(image->data), image->width, image->height,
-                                     static_cast<std::size_t>(image->bytes_per_line)};
-                for (std::size_t each = 0; each < searches.size() && !found; ++each) {
-                    found = searches[each].Find(view);
-                    picture = each;
-                }
-            }
+            found = Search(image, searches);
         }
         if (!found) {
             next = std::max(next + PollPeriod, Clock::now());
@@ -154,7 +186,7 @@ Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vect
         std::fprintf(stderr, "kov_startup: %s ended with status %d after SIGTERM\n", ProgramName(settings).c_str(),
                      status);
     }
-    return {milliseconds, peak ? static_cast<double>(*peak) / MiB : 0.0, picture, *found};
+    return {milliseconds, peak ? static_cast<double>(*peak) / MiB : 0.0, found->picture, found->at};
 }
 
 double Median(std::vector<double> values)
