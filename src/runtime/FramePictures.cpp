@@ -65,12 +65,12 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
     for (int file = worker + 1; file <= EmbeddedFrameCount; file += Workers) {
         if (file > 1) {
             rest_.wait(Rest::Waiting);
-            if (rest_.load() == Rest::Stop) {
-                return;
-            }
             if (file <= 1 + Workers) {
                 YieldToTheDisplay();
                 std::this_thread::sleep_until(restStart_);
+            }
+            if (rest_.load() == Rest::Stop) {
+                return;
             }
         }
         std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
