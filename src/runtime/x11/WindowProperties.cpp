@@ -8,28 +8,19 @@
 
 #include <array>
 #include <climits>
-#include <optional>
+#include <span>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kov {
 
 namespace {
 
 void SetCardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                  const std::vector<std::uint32_t>& values)
+                  std::span<const std::uint32_t> values)
 {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32,
                         static_cast<std::uint32_t>(values.size()), values.data());
-}
-
-// The icon as _NET_WM_ICON carries it: width, height, then the ARGB pixels row by row.
-void SetIcon(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
-{
-    const std::span<const std::uint32_t> icon = WindowIconWords();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32,
-                        static_cast<std::uint32_t>(icon.size()), icon.data());
 }
 
 std::string HostName()
@@ -84,12 +75,14 @@ void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, cons
     xcb_icccm_set_wm_protocols(connection, window, atoms.wmProtocols, protocols.size(), protocols.data());
 
     // Who runs the window, so that the window manager can offer to end a program that hangs.
-    SetCardinals(connection, window, atoms.netWmPid, {static_cast<std::uint32_t>(getpid())});
+    const std::array<std::uint32_t, 1> pid{static_cast<std::uint32_t>(getpid())};
+    SetCardinals(connection, window, atoms.netWmPid, pid);
     const std::string host = HostName();
     xcb_icccm_set_wm_client_machine(connection, window, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(host.size()),
                                     host.data());
 
-    SetIcon(connection, window, atoms.netWmIcon);
+    // The icon as _NET_WM_ICON carries it: width, height, then the ARGB pixels row by row.
+    SetCardinals(connection, window, atoms.netWmIcon, WindowIconWords());
 }
 
 } // namespace kov

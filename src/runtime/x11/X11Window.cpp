@@ -171,9 +171,8 @@ void X11Window::Show()
 }
 
 // The window manager takes a while to put a new window on the screen, and whatever is drawn
-// before that is lost. Waiting here for the first exposure (the pictures keep decoding on the
-// workers meanwhile) lets the first picture land on a visible window, instead of waiting for
-// the repaint of a later pump. Other events are kept for that pump, in their order.
+// before that is lost. Waiting here for the first exposure lets the first picture land on a
+// visible window, instead of waiting for the repaint of a later pump. Other events are kept for that pump, in their order.
 void X11Window::WaitUntilExposed()
 {
     const auto deadline = std::chrono::steady_clock::now() + ExposureWait;
