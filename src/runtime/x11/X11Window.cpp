@@ -172,7 +172,8 @@ void X11Window::Show()
 
 // The window manager takes a while to put a new window on the screen, and whatever is drawn
 // before that is lost. Waiting here for the first exposure lets the first picture land on a
-// visible window, instead of waiting for the repaint of a later pump. Other events are kept for that pump, in their order.
+// visible window, instead of waiting for the repaint of a later pump. Other events are kept
+// for that pump, in their order.
 void X11Window::WaitUntilExposed()
 {
     const auto deadline = std::chrono::steady_clock::now() + ExposureWait;
@@ -191,7 +192,8 @@ void X11Window::WaitUntilExposed()
                 early_.push_back(std::move(event));
             }
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (connection_->Broken() || left.count() <= 0) {
             return; // the next pump reports a lost connection, and repaints when exposed
         }
