@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -194,6 +196,35 @@ std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const 
         return std::nullopt;
     }
     return output;
+}
+
+ProgramTrap::ProgramTrap(const std::string& name)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "kov-trap-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        throw std::runtime_error("cannot make a folder for the stand-in of " + name);
+    }
+    folder_ = folder;
+    const std::filesystem::path program = std::filesystem::path(folder_) / name;
+    std::ofstream(program) << "#!/bin/sh\n: > \"$(dirname \"$0\")/ran\"\nexit 1\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+ProgramTrap::~ProgramTrap()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string ProgramTrap::PathEntry() const
+{
+    const char* path = std::getenv("PATH");
+    return "PATH=" + folder_ + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+}
+
+bool ProgramTrap::Ran() const
+{
+    return std::filesystem::exists(std::filesystem::path(folder_) / "ran");
 }
 
 int MappingsNamed(const std::string& name, pid_t pid)

@@ -57,6 +57,24 @@ private:
     std::string buffered_;
 };
 
+// A stand-in for a helper program that a program under test must not start: an executable of
+// that name, alone in a temporary folder that goes first on PATH, which leaves a mark when it
+// runs and then fails.
+class ProgramTrap {
+public:
+    explicit ProgramTrap(const std::string& name);
+    ~ProgramTrap();
+    ProgramTrap(const ProgramTrap&) = delete;
+    ProgramTrap& operator=(const ProgramTrap&) = delete;
+
+    // The environment entry that puts the stand-in first on PATH.
+    std::string PathEntry() const;
+    bool Ran() const;
+
+private:
+    std::string folder_;
+};
+
 // How many of the process's memory mappings have the name in their line of /proc/PID/maps (a
 // library's file name, "memfd:NAME" for a memory file).
 int MappingsNamed(const std::string& name, pid_t pid);

@@ -310,6 +310,26 @@ TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
 }
 
+// A session without a bus: libdecor's title bar plugin asks for the session bus all the same,
+// and nothing may start one for it (libdbus would run dbus-launch). The window comes up and
+// no helper program has run.
+TEST(WaylandE2eEnd, NoHelperProgramRunsEvenWithoutASessionBus)
+{
+    static const FrameMatcher matcher;
+    WaylandSession wayland(1);
+    const ProgramTrap dbusLaunch("dbus-launch");
+    const auto kov = wayland.Start({KOV_BINARY}, nullptr, false, {dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="});
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = wayland.CaptureOutput();
+            return shot && matcher.Locate(*shot, 1);
+        },
+        30s, 100ms));
+    EXPECT_FALSE(dbusLaunch.Ran());
+    kov->Signal(SIGTERM);
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
 // A compositor without a seat (weston's headless backend has no input at all): the window comes
 // up and runs without input, and a termination signal still ends it normally.
 TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)

@@ -66,6 +66,29 @@ TEST_F(WindowE2e, TerminateAndInterruptEndCleanly)
     }
 }
 
+// A session without a bus: the program runs no helper to start one (no dbus-launch, as a
+// library asking for the session bus would run), nor anything else that looks like one.
+TEST(ProgramStart, NoHelperProgramRunsEvenWithoutASessionBus)
+{
+    const XSession x;
+    const ProgramTrap dbusLaunch("dbus-launch");
+    std::vector<std::string> environment = x.Environment();
+    environment.insert(environment.end(), {dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="});
+    Process kov({KOV_BINARY}, environment);
+    const auto window = x.FindWindow(kov.Pid(), 20s);
+    ASSERT_TRUE(window) << "the window did not appear";
+    const FrameMatcher matcher;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = x.Capture(*window);
+            return shot && matcher.Identify(*shot) >= 0;
+        },
+        20s, 20ms));
+    EXPECT_FALSE(dbusLaunch.Ran());
+    kov.Signal(SIGTERM);
+    EXPECT_EQ(kov.WaitFor(10s), std::optional<int>(0));
+}
+
 // The program's start without a window: the command line, and no display to open one on.
 struct Outcome {
     std::optional<int> status;

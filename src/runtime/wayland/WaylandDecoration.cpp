@@ -3,6 +3,8 @@
 #include "FormRuntime.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace kov::wayland {
 
@@ -11,11 +13,31 @@ namespace {
 // The desktop entry's id, by which the desktop matches the window to its launcher and icon.
 constexpr const char* AppId = "org.kov.KOV";
 
+// libdecor's title bar plugin asks the session bus for the cursor settings. Where the session
+// has no bus, libdbus would start one for it: it forks, execs dbus-launch along PATH, and a bus
+// daemon started so outlives the program. An address of a kind libdbus does not know makes the
+// lookup fail at once instead, and the plugin keeps its default cursor. A bus that the
+// environment or the runtime directory names is left alone. Runs before the program has a
+// second thread, as changing the environment must.
+void KeepTheSessionBusFromBeingStarted()
+{
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+        return;
+    }
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code unreadable;
+    if (runtimeDir != nullptr && std::filesystem::exists(std::filesystem::path(runtimeDir) / "bus", unreadable)) {
+        return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 } // namespace
 
 Decorations::Decorations(wl_display* display)
 {
     interface_.error = Error;
+    KeepTheSessionBusFromBeingStarted();
     context_ = DecorContext(libdecor_new(display, &interface_));
     if (!context_) {
         throw RuntimeError("cannot start libdecor for the window's frame");
