@@ -1,5 +1,6 @@
 #include "WaylandWindow.h"
 
+#include "ErrorDismissal.h"
 #include "WaylandConnection.h"
 #include "WaylandCursor.h"
 #include "WaylandDecoration.h"
@@ -10,7 +11,6 @@
 #include "WaylandRegistry.h"
 #include "WaylandSeat.h"
 #include "WaylandSurfaces.h"
-#include "ErrorDismissal.h"
 #include "WindowLook.h"
 
 #include <optional>

@@ -8,8 +8,8 @@
 
 #include <array>
 #include <climits>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace kov {

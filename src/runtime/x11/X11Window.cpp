@@ -1,20 +1,21 @@
 #include "X11Window.h"
 
 #include "DisplayScale.h"
+#include "ErrorDismissal.h"
 #include "MessagePanel.h"
 #include "ScreenFormat.h"
-#include "ErrorDismissal.h"
 #include "WindowLook.h"
 #include "WindowProperties.h"
 #include "X11Keyboard.h"
 #include "X11Pictures.h"
 #include "XcbConnection.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <deque>
-#include <poll.h>
-#include <array>
 #include <optional>
 #include <string>
 #include <utility>
