@@ -72,10 +72,8 @@ TEST(ProgramStart, NoHelperProgramRunsEvenWithoutASessionBus)
 {
     const XSession x;
     const ProgramTrap dbusLaunch("dbus-launch");
-    std::vector<std::string> environment = x.Environment();
-    environment.insert(environment.end(), {dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="});
-    Process kov({KOV_BINARY}, environment);
-    const auto window = x.FindWindow(kov.Pid(), 20s);
+    const auto kov = x.Start({KOV_BINARY}, nullptr, false, {dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="});
+    const auto window = x.FindWindow(kov->Pid(), 20s);
     ASSERT_TRUE(window) << "the window did not appear";
     const FrameMatcher matcher;
     ASSERT_TRUE(WaitUntil(
@@ -85,8 +83,8 @@ TEST(ProgramStart, NoHelperProgramRunsEvenWithoutASessionBus)
         },
         20s, 20ms));
     EXPECT_FALSE(dbusLaunch.Ran());
-    kov.Signal(SIGTERM);
-    EXPECT_EQ(kov.WaitFor(10s), std::optional<int>(0));
+    kov->Signal(SIGTERM);
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
 // The program's start without a window: the command line, and no display to open one on.

@@ -251,12 +251,11 @@ TEST_P(X11ScreenE2e, PlaysTheFramesInTheScreensColoursWithTheEdge)
     options.depth = screen.depth;
     options.serverArguments = screen.serverArguments;
     XSession x(options);
-    std::vector<std::string> environment = x.Environment();
+    std::vector<std::string> environment;
     if (!screen.host.empty()) {
-        std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("DISPLAY="); });
         environment.push_back("DISPLAY=" + screen.host + x.Display());
     }
-    const auto kov = std::make_unique<Process>(std::vector<std::string>{KOV_BINARY}, environment);
+    const auto kov = x.Start({KOV_BINARY}, nullptr, false, environment);
     const auto window = x.FindWindow(kov->Pid(), 20s);
     ASSERT_TRUE(window) << "the window did not appear";
     const QuantisedLook look(screen.bits, screen.tolerance);

@@ -86,9 +86,12 @@ std::optional<std::string> XSession::Run(const std::vector<std::string>& argv) c
     return OutputOf(argv, Environment());
 }
 
-std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv, int* stdoutPipe, bool withStderr) const
+std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv, int* stdoutPipe, bool withStderr,
+                                         const std::vector<std::string>& environment) const
 {
-    return std::make_unique<Process>(argv, Environment(), stdoutPipe, withStderr);
+    std::vector<std::string> all = Environment();
+    all.insert(all.end(), environment.begin(), environment.end());
+    return std::make_unique<Process>(argv, all, stdoutPipe, withStderr);
 }
 
 bool XSession::Xdotool(const std::vector<std::string>& arguments) const

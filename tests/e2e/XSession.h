@@ -45,9 +45,10 @@ public:
 
     // Runs a tool on this display; its output, or nullopt if it failed.
     std::optional<std::string> Run(const std::vector<std::string>& argv) const;
-    // Starts a program on this display (its output captured into *stdoutPipe if given).
+    // Starts a program on this display (its output captured into *stdoutPipe if given), with
+    // more environment entries if given.
     std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr,
-                                   bool withStderr = false) const;
+                                   bool withStderr = false, const std::vector<std::string>& environment = {}) const;
     // Real input through the XTEST extension, as a person's keyboard and mouse make it.
     bool Xdotool(const std::vector<std::string>& arguments) const;
 
