@@ -54,33 +54,32 @@ std::string Move(int buttons, int clientX, int clientY)
     return line;
 }
 
+// Waits until weston's output shows one of the frames, each pixel an exact block of the
+// output's scale, other than the one `unlike` (a slot; -1 for any), and says where.
+std::optional<FrameMatcher::Placement> WaitForFrameOnOutput(const WaylandSession& wayland, int unlike = -1,
+                                                            std::chrono::milliseconds timeout = 30s,
+                                                            std::chrono::milliseconds interval = 100ms)
+{
+    static const FrameMatcher matcher;
+    std::optional<FrameMatcher::Placement> placed;
+    const auto shown = [&] {
+        const auto shot = wayland.CaptureOutput();
+        placed = shot ? matcher.Locate(*shot, wayland.Scale()) : std::nullopt;
+        return placed && placed->slot != unlike;
+    };
+    return WaitUntil(shown, timeout, interval) ? placed : std::nullopt;
+}
+
 class WaylandE2e : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite() { matcher_ = new FrameMatcher(); }
-    static void TearDownTestSuite()
-    {
-        delete matcher_;
-        matcher_ = nullptr;
-    }
-
     void SetUp() override { wayland = std::make_unique<WaylandSession>(GetParam()); }
 
     int Scale() const { return wayland->Scale(); }
 
-    // Waits until the output shows one of the frames, each pixel an exact block of the output's
-    // scale, other than the one `unlike` (a slot; -1 for any), and says where.
     std::optional<FrameMatcher::Placement> WaitForFrame(int unlike = -1,
                                                         std::chrono::milliseconds timeout = 30s) const
     {
-        std::optional<FrameMatcher::Placement> placed;
-        WaitUntil(
-            [&] {
-                const auto shot = wayland->CaptureOutput();
-                placed = shot ? matcher_->Locate(*shot, Scale()) : std::nullopt;
-                return placed && placed->slot != unlike;
-            },
-            timeout, 100ms);
-        return placed && placed->slot != unlike ? placed : std::nullopt;
+        return WaitForFrameOnOutput(*wayland, unlike, timeout);
     }
 
     // Output pixels of a client-area pixel, given where the picture (client pixel (2, 2)) is.
@@ -91,11 +90,8 @@ protected:
         return wayland->PointAt(OutputX(placed, clientX), OutputY(placed, clientY));
     }
 
-    static FrameMatcher* matcher_;
     std::unique_ptr<WaylandSession> wayland;
 };
-
-FrameMatcher* WaylandE2e::matcher_ = nullptr;
 
 INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandE2e, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
@@ -258,17 +254,11 @@ TEST_P(WaylandE2e, AHeldKeyRepeatsUntilItIsReleased)
 
 TEST(WaylandE2eEnd, LosingTheCompositorEndsTheProgramWithStatusOneAndAMessage)
 {
-    static const FrameMatcher matcher;
     WaylandSession wayland(1);
     int out = -1;
     const auto kov = wayland.Start({KOV_BINARY}, &out, true);
     OutputLines output(out);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = wayland.CaptureOutput();
-            return shot && matcher.Locate(*shot, 1);
-        },
-        30s, 100ms));
+    ASSERT_TRUE(WaitForFrameOnOutput(wayland));
     wayland.KillCompositor();
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
     EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
@@ -315,16 +305,10 @@ TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)
 // no helper program has run.
 TEST(WaylandE2eEnd, NoHelperProgramRunsEvenWithoutASessionBus)
 {
-    static const FrameMatcher matcher;
     WaylandSession wayland(1);
     const ProgramTrap dbusLaunch("dbus-launch");
     const auto kov = wayland.Start({KOV_BINARY}, nullptr, false, {dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="});
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = wayland.CaptureOutput();
-            return shot && matcher.Locate(*shot, 1);
-        },
-        30s, 100ms));
+    ASSERT_TRUE(WaitForFrameOnOutput(wayland));
     EXPECT_FALSE(dbusLaunch.Ran());
     kov->Signal(SIGTERM);
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
@@ -365,7 +349,6 @@ TEST(WaylandE2eEnd, UnderMemcheckAShortRunEndedByEscHasNoInvalidAccessAndNoLeak)
 #if defined(KOV_SANITIZED)
     GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
 #endif
-    static const FrameMatcher matcher;
     WaylandSession wayland(1);
     const std::string noPlugins = wayland.Directory() + "/no-plugins";
     std::filesystem::create_directory(noPlugins);
@@ -373,21 +356,10 @@ TEST(WaylandE2eEnd, UnderMemcheckAShortRunEndedByEscHasNoInvalidAccessAndNoLeak)
                                     "--errors-for-leak-kinds=definite,indirect", "--child-silent-after-fork=yes",
                                     KOV_BINARY},
                                    nullptr, false, {"LIBDECOR_PLUGIN_DIR=" + noPlugins});
-    std::optional<FrameMatcher::Placement> first;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = wayland.CaptureOutput();
-            return shot && (first = matcher.Locate(*shot, 1));
-        },
-        120s, 200ms));
+    const auto first = WaitForFrameOnOutput(wayland, -1, 120s, 200ms);
+    ASSERT_TRUE(first);
     // A second frame: the pictures made on the workers, shown and replaced.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = wayland.CaptureOutput();
-            const auto now = shot ? matcher.Locate(*shot, 1) : std::nullopt;
-            return now && now->slot != first->slot;
-        },
-        120s, 200ms));
+    ASSERT_TRUE(WaitForFrameOnOutput(wayland, first->slot, 120s, 200ms));
     ASSERT_TRUE(wayland.Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(60s), std::optional<int>(0)) << "99 means memcheck found errors";
 }
