@@ -162,7 +162,8 @@ void PictureLayer::Put(const PictureRef& picture, int scale, Clock::time_point n
 
 void PictureLayer::CommitDue(Clock::time_point now)
 {
-    if (held_ && picture_ && (!frameCallback_ || now - committedAt_ >= LostCallback)) {
+    const bool drawn = !layerCallback_ || !parentCallback_;
+    if (held_ && picture_ && (drawn || now - committedAt_ >= LostCallback)) {
         Commit(now);
     }
 }
@@ -170,17 +171,27 @@ void PictureLayer::CommitDue(Clock::time_point now)
 void PictureLayer::Commit(Clock::time_point now)
 {
     layer_.Attach(buffers_.For(picture_, scale_), scale_);
+    layerCallback_ = AskForFrame(layer_.Get());
     layer_.Commit();
-    frameCallback_ = WlCallback(wl_surface_frame(layer_.Parent()));
-    wl_callback_add_listener(frameCallback_.get(), &FrameListener, this);
+    parentCallback_ = AskForFrame(layer_.Parent());
     wl_surface_commit(layer_.Parent());
     committedAt_ = now;
     held_ = false;
 }
 
+WlCallback PictureLayer::AskForFrame(wl_surface* surface)
+{
+    WlCallback callback(wl_surface_frame(surface));
+    wl_callback_add_listener(callback.get(), &FrameListener, this);
+    return callback;
+}
+
+// Either callback tells that the last commit has been drawn; the other is no longer waited for.
 void PictureLayer::FrameDone(void* data, wl_callback*, std::uint32_t) noexcept
 {
-    static_cast<PictureLayer*>(data)->frameCallback_.reset();
+    auto& self = *static_cast<PictureLayer*>(data);
+    self.layerCallback_.reset();
+    self.parentCallback_.reset();
 }
 
 } // namespace kov::wayland

@@ -9,11 +9,12 @@
 //
 // The picture layer commits on its own (desynchronised), at most once a frame of the output:
 // a picture put while the compositor has not yet drawn the one before is held, and the newest
-// one held goes up when the frame callback comes. The callback is the content surface's, which
-// commits with each picture: the window's own surface is the one every compositor draws and
-// answers for (weston 10 sends none for a subsurface added to a window already on show). A
-// callback that has not come after a second counts as lost, so that the window never freezes
-// on one.
+// one held goes up when a frame callback comes. Each commit asks for the callback twice, on the
+// picture layer and on the content surface, which commits with it, and the first to come
+// counts: compositors differ in which they answer. weston (10) sends none for a subsurface
+// added to a window already on show; mutter (43) sends none for a surface that is wholly
+// covered, as the content surface is by the layers. A callback that has not come after a
+// second counts as lost, so that the window never freezes on one.
 
 #include "FormRuntime.h"
 #include "Layout.h"
@@ -128,12 +129,16 @@ private:
     static constexpr std::chrono::seconds LostCallback{1};
 
     void Commit(Clock::time_point now);
+    WlCallback AskForFrame(wl_surface* surface);
     static void FrameDone(void* data, wl_callback*, std::uint32_t) noexcept;
     static constexpr wl_callback_listener FrameListener{FrameDone};
 
     Layer layer_;
     PictureBuffers buffers_;
-    WlCallback frameCallback_; // set while the compositor has not yet drawn the last commit
+    // Set while the compositor has not yet drawn the last commit: the layer's and the content
+    // surface's callbacks.
+    WlCallback layerCallback_;
+    WlCallback parentCallback_;
     Clock::time_point committedAt_;
     PictureRef picture_;       // the newest picture put
     int scale_ = 1;

@@ -137,9 +137,15 @@ void Window::Put(const PictureRef& picture)
         throw RuntimeError("a picture that this window did not make");
     }
     shown_ = picture;
-    if (pictures_) {
-        pictures_->Put(picture, scale_, PictureLayer::Clock::now());
+    if (!pictures_) {
+        return;
     }
+    // A frame callback that came since the last pump lets the picture go up now, not after the
+    // wait that follows; and what goes up is sent at once, so that it is on show during that
+    // wait, not after it.
+    Dispatch(0);
+    pictures_->Put(picture, scale_, PictureLayer::Clock::now());
+    connection_.Flush();
 }
 
 void Window::Dispatch(int timeoutMs)
