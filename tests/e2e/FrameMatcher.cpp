@@ -61,11 +61,12 @@ bool FrameMatcher::ShowsExactly(const Screenshot& shot, int slot) const
            ShownAt(shot, slot, InnerLeft, InnerTop, 1, 1);
 }
 
-// Every step-th picture pixel (in both directions) against its block on the screen.
-bool FrameMatcher::ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step) const
+// Every step-th picture pixel (in both directions) from the given row down against its block
+// on the screen.
+bool FrameMatcher::ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step, int firstRow) const
 {
     const auto& frame = frames_[static_cast<std::size_t>(slot)];
-    for (int y = 0; y < FrameHeight; y += step) {
+    for (int y = firstRow; y < FrameHeight; y += step) {
         for (int x = 0; x < FrameWidth; x += step) {
             const unsigned char* f = &frame[static_cast<std::size_t>((y * FrameWidth + x) * 4)];
             for (int dy = 0; dy < scale; ++dy) {
@@ -81,6 +82,19 @@ bool FrameMatcher::ShownAt(const Screenshot& shot, int slot, int left, int top, 
         }
     }
     return true;
+}
+
+int FrameMatcher::SlotBelowThePointer(const Screenshot& shot, const Placement& where, int scale) const
+{
+    if (where.left + FrameWidth * scale > shot.width || where.top + FrameHeight * scale > shot.height) {
+        return -1;
+    }
+    for (int slot = 0; slot < static_cast<int>(frames_.size()); ++slot) {
+        if (ShownAt(shot, slot, where.left, where.top, scale, 1, FrameHeight / 2)) {
+            return slot;
+        }
+    }
+    return -1;
 }
 
 std::optional<FrameMatcher::Placement> FrameMatcher::Locate(const Screenshot& shot, int scale) const

@@ -25,9 +25,13 @@ public:
     // Where in the screenshot one of the frames is shown whole, each of its pixels as a block of
     // scale x scale screen pixels all exactly its colour; nullopt if none is.
     std::optional<Placement> Locate(const Screenshot& shot, int scale) const;
+    // The slot whose picture's lower half is shown exactly where a picture was located before,
+    // or -1: a pointer at the picture's top-left, which a compositor may draw into its output,
+    // stays clear of that half.
+    int SlotBelowThePointer(const Screenshot& shot, const Placement& where, int scale) const;
 
 private:
-    bool ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step) const;
+    bool ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step, int firstRow = 0) const;
 
     std::vector<std::vector<unsigned char>> frames_; // RGBX, 512 x 384
 };

@@ -1,9 +1,11 @@
 // In a Wayland session the program's window is Wayland's own: libdecor's title bar above the
 // edge and the picture, every picture pixel a sharp scale x scale block on a scaled output,
 // input through the compositor with pointer positions in the window's own scale, closing from
-// the title bar, and a clean failure when the compositor goes. weston runs each session, its
-// output shown on a private X server that carries the real input; every test that depends on
-// the scale runs at output scales 1 and 2.
+// the title bar, frames on show as soon as they are put and as fast as the pace asks, and a clean
+// failure when the compositor goes. Each session's compositor is nested on a private X server
+// that carries the real input: the tests that make the window's look run on weston and on
+// mutter, each at output scales 1 and 2; KWin, which decorates windows itself, and weston's kiosk
+// shell, which makes every window as large as the output, have tests of their own.
 
 #include "FrameMatcher.h"
 #include "Layout.h"
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 namespace kov::test {
 namespace {
@@ -54,27 +57,56 @@ std::string Move(int buttons, int clientX, int clientY)
     return line;
 }
 
-// Waits until weston's output shows one of the frames, each pixel an exact block of the
+const FrameMatcher& Matcher()
+{
+    static const FrameMatcher matcher;
+    return matcher;
+}
+
+// Waits until the compositor's output shows one of the frames, each pixel an exact block of the
 // output's scale, other than the one `unlike` (a slot; -1 for any), and says where.
 std::optional<FrameMatcher::Placement> WaitForFrameOnOutput(const WaylandSession& wayland, int unlike = -1,
                                                             std::chrono::milliseconds timeout = 30s,
                                                             std::chrono::milliseconds interval = 100ms)
 {
-    static const FrameMatcher matcher;
     std::optional<FrameMatcher::Placement> placed;
     const auto shown = [&] {
         const auto shot = wayland.CaptureOutput();
-        placed = shot ? matcher.Locate(*shot, wayland.Scale()) : std::nullopt;
+        placed = shot ? Matcher().Locate(*shot, wayland.Scale()) : std::nullopt;
         return placed && placed->slot != unlike;
     };
     return WaitUntil(shown, timeout, interval) ? placed : std::nullopt;
 }
 
-class WaylandE2e : public ::testing::TestWithParam<int> {
+using SessionCase = std::tuple<Compositor, int>; // the compositor, the output scale
+
+std::string CaseName(const ::testing::TestParamInfo<SessionCase>& info)
+{
+    return NameOf(std::get<0>(info.param)) + "_x" + std::to_string(std::get<1>(info.param));
+}
+
+// A test in a session of the compositor at the output scale; skipped with the reason where the
+// compositor cannot run here.
+class WaylandE2e : public ::testing::TestWithParam<SessionCase> {
 protected:
-    void SetUp() override { wayland = std::make_unique<WaylandSession>(GetParam()); }
+    void SetUp() override
+    {
+        try {
+            wayland = std::make_unique<WaylandSession>(std::get<0>(GetParam()), std::get<1>(GetParam()));
+        } catch (const CompositorUnavailable& reason) {
+            GTEST_SKIP() << reason.what();
+        }
+    }
 
     int Scale() const { return wayland->Scale(); }
+
+    // The slot on show where the picture was found before (-1 if none is shown whole), even with
+    // the compositor's pointer drawn over the picture's top-left.
+    int SlotOnShow(const FrameMatcher::Placement& placed) const
+    {
+        const auto shot = wayland->CaptureOutput();
+        return shot ? Matcher().SlotBelowThePointer(*shot, placed, Scale()) : -1;
+    }
 
     std::optional<FrameMatcher::Placement> WaitForFrame(int unlike = -1,
                                                         std::chrono::milliseconds timeout = 30s) const
@@ -93,8 +125,10 @@ protected:
     std::unique_ptr<WaylandSession> wayland;
 };
 
-INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandE2e, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(CompositorAndScale, WaylandE2e,
+                         ::testing::Combine(::testing::Values(Compositor::Weston, Compositor::Mutter),
+                                            ::testing::Values(1, 2)),
+                         CaseName);
 
 TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
 {
@@ -252,14 +286,102 @@ TEST_P(WaylandE2e, AHeldKeyRepeatsUntilItIsReleased)
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
-TEST(WaylandE2eEnd, LosingTheCompositorEndsTheProgramWithStatusOneAndAMessage)
+// The pointer at the picture's top-left sets the fastest pace (k = 0): the output shows a new
+// frame many times a second. At the start pace (one frame a second) at most four frames could be
+// seen within three seconds; six need the compositor to answer for every frame.
+TEST_P(WaylandE2e, WithThePointerAtThePicturesTopLeftTheOutputShowsNewFramesManyTimesASecond)
 {
-    WaylandSession wayland(1);
+    const auto kov = wayland->Start({KOV_BINARY});
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    ASSERT_TRUE(PointAtClient(*placed, 2, 2));
+    // The move is read at the end of the start pace's wait.
+    const int before = SlotOnShow(*placed);
+    ASSERT_TRUE(WaitUntil([&] { return SlotOnShow(*placed) != before; }, 10s, 10ms));
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::vector<int> seen;
+    for (;;) {
+        const int slot = SlotOnShow(*placed);
+        if (Clock::now() - start > 3s) {
+            break;
+        }
+        if (slot >= 0 && (seen.empty() || seen.back() != slot)) {
+            seen.push_back(slot);
+        }
+    }
+    EXPECT_GE(seen.size(), 6u) << "frames seen in 3 s: " << ::testing::PrintToString(seen);
+    ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+// At the start pace a key is read at the end of the one-second wait at the latest, and its
+// picture goes on show as soon as the next iteration puts it: within one pace period of the
+// key, plus the compositor's time to show it. A picture that waited for the pump after the
+// next wait would come one to two seconds after its key, and a few keys in a row catch that.
+TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTime)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto PacePeriod = 1s;
+    constexpr auto ShowingMargin = 350ms;
+    const auto kov = wayland->Start({KOV_BINARY});
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    ASSERT_TRUE(WaitForFrame(placed->slot)) << "the loop did not start";
+    // "." stops the start-up run one frame on; it holds once a frame stays for longer than a
+    // pace period.
+    ASSERT_TRUE(wayland->Xdotool({"key", "period"}));
+    int held = -1;
+    auto since = Clock::now();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const int slot = SlotOnShow(*placed);
+            if (slot != held) {
+                held = slot;
+                since = Clock::now();
+            }
+            return held >= 0 && Clock::now() - since > PacePeriod + 500ms;
+        },
+        20s, 20ms))
+        << "the playback did not hold";
+
+    // Four steps forward, then a forward run, which jumps two frames.
+    const struct {
+        const char* key;
+        int frames;
+    } keys[] = {{"period", 1}, {"period", 1}, {"period", 1}, {"period", 1}, {"plus", 2}};
+    for (const auto& key : keys) {
+        const int expected = (held + key.frames) % 18;
+        const auto typed = Clock::now();
+        ASSERT_TRUE(wayland->Xdotool({"key", key.key}));
+        const bool shown = WaitUntil([&] { return SlotOnShow(*placed) == expected; },
+                                     std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         PacePeriod + ShowingMargin - (Clock::now() - typed)),
+                                     5ms);
+        ASSERT_TRUE(shown) << "frame " << expected << " was not on show within "
+                           << (PacePeriod + ShowingMargin).count() << " ms of the key " << key.key
+                           << "; it shows " << SlotOnShow(*placed);
+        held = expected;
+    }
+    ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+// Losing the compositor, whichever it is: the program ends with status 1 and says why.
+class WaylandCompositorLost : public WaylandE2e {};
+
+INSTANTIATE_TEST_SUITE_P(Compositor, WaylandCompositorLost,
+                         ::testing::Values(SessionCase{Compositor::Weston, 1}, SessionCase{Compositor::Mutter, 1}),
+                         CaseName);
+
+TEST_P(WaylandCompositorLost, EndsTheProgramWithStatusOneAndAMessage)
+{
     int out = -1;
-    const auto kov = wayland.Start({KOV_BINARY}, &out, true);
+    const auto kov = wayland->Start({KOV_BINARY}, &out, true);
     OutputLines output(out);
-    ASSERT_TRUE(WaitForFrameOnOutput(wayland));
-    wayland.KillCompositor();
+    ASSERT_TRUE(WaitForFrame());
+    wayland->KillCompositor();
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
     EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
 }

@@ -5,86 +5,254 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+#include <unistd.h>
 
 namespace kov::test {
 
 namespace {
 
-constexpr int OutputWidth = 1100; // in the output's own units; its window is `scale` times as large
-constexpr int OutputHeight = 760;
+constexpr int Width = 1100; // the output in its own units; its window is `scale` times as large
+constexpr int Height = 760;
 constexpr const char* Socket = "kov-test";
+
+// What a compositor's command line and environment are made from.
+struct Setting {
+    const std::string& display;
+    const std::string& directory;
+    int scale;
+};
+
+// weston: no panel, which would lie over a window's title bar when weston happens to place the
+// window at the top, a plain background, and no animations that would show a window half-drawn.
+constexpr const char* WestonConfig = "[shell]\npanel-position=none\nbackground-color=0xff406080\nlocking=false\n"
+                                     "animation=none\nclose-animation=none\nstartup-animation=none\n"
+                                     "focus-animation=none\n";
+
+std::vector<std::string> WestonCommand(const Setting& setting, const std::string& shell)
+{
+    return {"weston", "--backend=x11-backend.so", "--use-pixman", "--shell=" + shell,
+            "--config=" + setting.directory + "/weston.ini", "--idle-time=0", "--socket=" + std::string(Socket),
+            "--scale=" + std::to_string(setting.scale), "--width=" + std::to_string(Width),
+            "--height=" + std::to_string(Height)};
+}
+
+// What sets one compositor apart from the others.
+struct CompositorKind {
+    const char* name;
+    const char* program; // looked up on PATH
+    bool optional;       // tests skip it when it cannot run here
+    bool ownBus;         // runs on a session bus of its own, as on a desktop
+    // Run from a copy without the program's file capabilities: where the process may not gain
+    // them (a container's bounding set), exec refuses a program that carries them.
+    bool privateCopy;
+    // weston's X11 backend moves its pointer by how far the X pointer moved, not to where it is.
+    bool relativePointer;
+    std::vector<std::string> (*command)(const Setting&);
+    std::vector<std::string> (*environment)(const Setting&);
+};
+
+std::vector<std::string> NoMore(const Setting&)
+{
+    return {};
+}
+
+const CompositorKind& KindOf(Compositor compositor)
+{
+    static const CompositorKind weston{"weston", "weston", false, false, false, true,
+                                       [](const Setting& s) { return WestonCommand(s, "desktop-shell.so"); }, NoMore};
+    static const CompositorKind kiosk{"kiosk", "weston", false, false, false, true,
+                                      [](const Setting& s) { return WestonCommand(s, "kiosk-shell.so"); }, NoMore};
+    // The nested backend's one monitor: its mode in output pixels, and its scale.
+    static const CompositorKind mutter{
+        "mutter", "mutter", false, true, false, false,
+        [](const Setting&) {
+            return std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",
+                                            "--wayland-display=" + std::string(Socket)};
+        },
+        [](const Setting& s) {
+            return std::vector<std::string>{"MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(Width * s.scale) + "x" +
+                                                std::to_string(Height * s.scale),
+                                            "MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(s.scale)};
+        }};
+    // KWin paints with QPainter, no GL at all.
+    static const CompositorKind kwin{
+        "kwin", "kwin_wayland", true, true, true, false,
+        [](const Setting& s) {
+            return std::vector<std::string>{s.directory + "/kwin_wayland", "--x11-display", s.display, "--socket",
+                                            Socket, "--width", std::to_string(Width), "--height",
+                                            std::to_string(Height), "--scale", std::to_string(s.scale)};
+        },
+        [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; }};
+    switch (compositor) {
+    case Compositor::Weston:
+        return weston;
+    case Compositor::Kiosk:
+        return kiosk;
+    case Compositor::Mutter:
+        return mutter;
+    case Compositor::KWin:
+        return kwin;
+    }
+    throw std::logic_error("no such compositor");
+}
+
+std::optional<std::filesystem::path> OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The compositor's window: the X server has no window manager, so it is the root window's only
+// child.
+std::optional<std::string> OnlyTopLevelWindow(const XSession& x)
+{
+    const auto tree = x.Run({"xwininfo", "-root", "-children"});
+    std::istringstream lines(tree.value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, 2, "0x") == 0) {
+            return line.substr(start, line.find(' ', start) - start);
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
-WaylandSession::WaylandSession(int outputScale)
-    : scale_(outputScale),
-      x_(XSessionOptions{.width = OutputWidth * outputScale + 200,
-                         .height = OutputHeight * outputScale + 80,
+std::string NameOf(Compositor compositor)
+{
+    return KindOf(compositor).name;
+}
+
+WaylandSession::WaylandSession(Compositor compositor, int outputScale)
+    : kind_(compositor),
+      scale_(outputScale),
+      x_(XSessionOptions{.width = Width * outputScale + 200,
+                         .height = Height * outputScale + 80,
                          .windowManager = false,
                          .depth = 24,
                          .serverArguments = {}})
 {
+    const CompositorKind& kind = KindOf(compositor);
+    const auto program = OnPath(kind.program);
+    if (!program) {
+        const std::string missing = std::string(kind.program) + " is not installed";
+        if (kind.optional) {
+            throw CompositorUnavailable(missing);
+        }
+        throw std::runtime_error(missing + " (scripts/install-deps test installs it)");
+    }
     std::string dir = (std::filesystem::temp_directory_path() / "kov-wayland-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         throw std::runtime_error("cannot make a runtime directory");
     }
     runtimeDir_ = dir;
-    // No panel, which would lie over a window's title bar when weston happens to place the
-    // window at the top, a plain background, and no animations that would show a window
-    // half-drawn.
-    const std::string config = runtimeDir_ + "/weston.ini";
-    std::ofstream(config) << "[shell]\npanel-position=none\nbackground-color=0xff406080\nlocking=false\n"
-                             "animation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n";
-    // weston takes its runtime directory (where its socket goes) from the environment.
-    weston_ = std::make_unique<Process>(
-        std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman", "--config=" + config,
-                                 "--idle-time=0", "--socket=" + std::string(Socket),
-                                 "--scale=" + std::to_string(scale_),
-                                 "--width=" + std::to_string(OutputWidth),
-                                 "--height=" + std::to_string(OutputHeight), "--log=" + runtimeDir_ + "/weston.log"},
-        std::vector<std::string>{"DISPLAY=" + x_.Display(), "XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY="});
+    std::ofstream(runtimeDir_ + "/weston.ini") << WestonConfig;
+    if (kind.privateCopy) {
+        const std::filesystem::path copy = runtimeDir_ + "/" + kind.program;
+        std::filesystem::copy_file(*program, copy);
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    }
+    if (kind.ownBus) {
+        StartBus();
+    }
+    // Each compositor takes its runtime directory (where its socket goes) from the environment,
+    // and keeps what it writes of its settings in the session's directory. Its output, through
+    // the shell, goes to the session's log.
+    const Setting setting{x_.Display(), runtimeDir_, scale_};
+    std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "XDG_RUNTIME_DIR=" + runtimeDir_,
+                                         "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + runtimeDir_ + "/config"};
+    if (bus_) {
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_ + "/bus");
+    }
+    for (std::string& entry : kind.environment(setting)) {
+        environment.push_back(std::move(entry));
+    }
+    std::vector<std::string> command{"sh", "-c", "exec \"$@\" >\"$0\" 2>&1", runtimeDir_ + "/compositor.log"};
+    for (std::string& argument : kind.command(setting)) {
+        command.push_back(std::move(argument));
+    }
+    compositor_ = std::make_unique<Process>(command, environment);
     const bool ready = WaitUntil(
         [this] {
-            if (!std::filesystem::exists(runtimeDir_ + "/" + Socket)) {
+            if (!std::filesystem::exists(runtimeDir_ + "/" + Socket) || !compositor_->Running()) {
                 return false;
             }
-            // weston names its window only in UTF-8, which xdotool cannot search; its class will do.
-            const auto ids = x_.Run({"xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"});
-            if (ids && !ids->empty()) {
-                outputWindow_ = ids->substr(0, ids->find('\n'));
-            }
-            return !outputWindow_.empty();
+            outputWindow_ = OnlyTopLevelWindow(x_).value_or("");
+            return !outputWindow_.empty() && x_.ReadBack(outputWindow_).has_value();
         },
-        20s, 50ms);
+        30s, 50ms);
     if (!ready) {
-        throw std::runtime_error("weston did not start; it logged:\n" + Log());
+        const std::string failure = std::string(kind.name) + " did not start; it logged:\n" + Log();
+        if (kind.optional) {
+            throw CompositorUnavailable(failure);
+        }
+        throw std::runtime_error(failure);
     }
-    // weston's X11 backend moves its pointer by how far the X pointer moved, not to where it is.
-    // Entering at the top-left corner, going past the bottom-right one (where weston's pointer
-    // stops at the edge) and back pins both to the top-left corner: from then on they agree.
-    const std::string right = std::to_string(OutputWidth * scale_ - 1);
-    const std::string bottom = std::to_string(OutputHeight * scale_ - 1);
-    if (!PointAt(0, 0) || !x_.Xdotool({"mousemove", "--window", outputWindow_, right, bottom}) || !PointAt(0, 0)) {
-        throw std::runtime_error("xdotool cannot move the pointer over weston's output");
+    // The pointer goes over the output, where the keyboard's input goes too (the X server has no
+    // window manager to give the focus). Where the compositor's pointer moves by how far the X
+    // pointer moved, entering at the top-left corner, going past the bottom-right one (where the
+    // compositor's pointer stops at the edge) and back pins both to the top-left corner: from
+    // then on they agree.
+    const bool pointed = kind.relativePointer ? PointAt(0, 0) &&
+                                                    x_.Xdotool({"mousemove", "--window", outputWindow_,
+                                                                std::to_string(OutputWidth() - 1),
+                                                                std::to_string(OutputHeight() - 1)}) &&
+                                                    PointAt(0, 0)
+                                              : PointAt(0, 0);
+    if (!pointed) {
+        throw std::runtime_error("xdotool cannot move the pointer over the compositor's output");
+    }
+}
+
+void WaylandSession::StartBus()
+{
+    const std::string address = "unix:path=" + runtimeDir_ + "/bus";
+    bus_ = std::make_unique<Process>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
+    if (!WaitUntil([this] { return std::filesystem::exists(runtimeDir_ + "/bus"); }, 10s)) {
+        throw std::runtime_error("dbus-daemon did not start");
     }
 }
 
 WaylandSession::~WaylandSession()
 {
-    if (weston_ && weston_->Running()) {
-        weston_->Signal(SIGTERM);
-        weston_->WaitFor(5s);
+    for (auto* process : {&compositor_, &bus_}) {
+        if (*process && (*process)->Running()) {
+            (*process)->Signal(SIGTERM);
+            (*process)->WaitFor(5s);
+        }
+        process->reset();
     }
-    weston_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(runtimeDir_, ignored);
 }
 
+int WaylandSession::OutputWidth() const
+{
+    return Width * scale_;
+}
+
+int WaylandSession::OutputHeight() const
+{
+    return Height * scale_;
+}
+
 std::vector<std::string> WaylandSession::Environment() const
 {
-    return {"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + std::string(Socket), "XDG_RUNTIME_DIR=" + runtimeDir_,
-            WaylandLeakCheckOptions()};
+    std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + std::string(Socket),
+                                         "XDG_RUNTIME_DIR=" + runtimeDir_, WaylandLeakCheckOptions()};
+    if (bus_) {
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_ + "/bus");
+    }
+    return environment;
 }
 
 std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe,
@@ -97,13 +265,13 @@ std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& a
 
 void WaylandSession::KillCompositor()
 {
-    weston_->Signal(SIGKILL);
-    weston_->WaitFor(5s);
+    compositor_->Signal(SIGKILL);
+    compositor_->WaitFor(5s);
 }
 
 std::optional<Screenshot> WaylandSession::CaptureOutput() const
 {
-    return x_.Capture(outputWindow_);
+    return x_.ReadBack(outputWindow_);
 }
 
 bool WaylandSession::PointAt(int outputX, int outputY) const
@@ -113,7 +281,7 @@ bool WaylandSession::PointAt(int outputX, int outputY) const
 
 std::string WaylandSession::Log() const
 {
-    std::ifstream log(runtimeDir_ + "/weston.log");
+    std::ifstream log(runtimeDir_ + "/compositor.log");
     std::ostringstream text;
     text << log.rdbuf();
     return text.str();

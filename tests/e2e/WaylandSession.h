@@ -1,26 +1,52 @@
 #pragma once
-// A Wayland session for end-to-end tests: the weston compositor with its output at a given
-// scale, shown as a window on a private X server (weston's X11 backend). Programs get a real
-// Wayland display with a pointer and a keyboard; xdotool on the X server drives them, and the
-// output is read back from weston's window.
+// A Wayland session for end-to-end tests: a compositor nested on a private X server (its output
+// is a window there), with its output at a given scale. Programs get a real Wayland display with
+// a pointer and a keyboard; xdotool on the X server drives them, and the output is read back
+// from the compositor's window. The compositors differ in a few settings only, kept in one table
+// in WaylandSession.cpp.
 
 #include "XSession.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace kov::test {
 
+enum class Compositor {
+    Weston, // weston's desktop shell, pixman renderer: the client decorates its window
+    Kiosk,  // weston's kiosk shell: every window is made as large as the output
+    Mutter, // GNOME's compositor, nested, on Mesa's software GL: the client decorates its window
+    KWin,   // KDE's compositor, QPainter renderer: it decorates windows itself (xdg-decoration)
+};
+
+// The short name of a compositor, for test names and messages.
+std::string NameOf(Compositor compositor);
+
+// Thrown when a compositor that tests may do without cannot run on this machine; tests on it
+// are skipped with this reason.
+class CompositorUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class WaylandSession {
 public:
-    explicit WaylandSession(int outputScale); // throws if weston cannot be started
+    // Throws CompositorUnavailable, or std::runtime_error if a compositor every machine has
+    // does not start.
+    WaylandSession(Compositor compositor, int outputScale);
+    explicit WaylandSession(int outputScale) : WaylandSession(Compositor::Weston, outputScale) {}
     ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
     WaylandSession& operator=(const WaylandSession&) = delete;
 
+    Compositor Kind() const { return kind_; }
     int Scale() const { return scale_; }
+    // The output's size in output pixels.
+    int OutputWidth() const;
+    int OutputHeight() const;
 
-    // The environment of a program in this session: the Wayland display, and the X display
-    // too, as a desktop session that runs X programs has it.
+    // The environment of a program in this session: the Wayland display, the X display too, as
+    // a desktop session that runs X programs has it, and the session's bus where it has one.
     std::vector<std::string> Environment() const;
     // Starts a program in the session, with more environment entries if given.
     std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr,
@@ -38,14 +64,18 @@ public:
     bool Xdotool(const std::vector<std::string>& arguments) const { return x_.Xdotool(arguments); }
     // Ends the compositor at once, as a crash would.
     void KillCompositor();
-    // What weston logged, for failure messages.
+    // What the compositor logged, for failure messages.
     std::string Log() const;
 
 private:
+    void StartBus();
+
+    Compositor kind_;
     int scale_;
     XSession x_;
     std::string runtimeDir_;
-    std::unique_ptr<Process> weston_;
+    std::unique_ptr<Process> bus_;
+    std::unique_ptr<Process> compositor_;
     std::string outputWindow_;
 };
 

@@ -1,10 +1,13 @@
 #include "XSession.h"
 
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace kov::test {
 
@@ -29,6 +32,10 @@ XSession::XSession(const XSessionOptions& options)
         throw std::runtime_error("Xvfb did not start");
     }
     display_ = ":" + number;
+    connection_.reset(xcb_connect(display_.c_str(), nullptr));
+    if (xcb_connection_has_error(connection_.get()) != 0) {
+        throw std::runtime_error("cannot connect to Xvfb");
+    }
     if (options.windowManager) {
         StartWindowManager();
     }
@@ -67,8 +74,14 @@ void XSession::StartWindowManager()
     throw std::runtime_error("openbox did not start; it said:\n" + said);
 }
 
+void XSession::Disconnect::operator()(xcb_connection_t* connection) const
+{
+    xcb_disconnect(connection);
+}
+
 XSession::~XSession()
 {
+    connection_.reset();
     windowManager_.reset();
     if (server_ && server_->Running()) {
         server_->Signal(SIGTERM);
@@ -136,6 +149,38 @@ std::optional<Screenshot> XSession::Capture(const std::string& window) const
     }
     shot.rgb.assign(ppm->begin() + static_cast<std::ptrdiff_t>(dataStart), ppm->end());
     return shot;
+}
+
+// A 24-bit screen keeps its pixels as 32-bit words, blue in the lowest byte.
+std::optional<Screenshot> XSession::ReadBack(const std::string& window) const
+{
+    const auto id = static_cast<xcb_window_t>(std::stoul(window, nullptr, 0));
+    const auto geometry = xcb_get_geometry_reply(connection_.get(), xcb_get_geometry(connection_.get(), id), nullptr);
+    if (geometry == nullptr) {
+        return std::nullopt;
+    }
+    Screenshot shot{.width = geometry->width, .height = geometry->height, .rgb = {}};
+    std::free(geometry);
+    const auto image = xcb_get_image_reply(
+        connection_.get(),
+        xcb_get_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, static_cast<std::uint16_t>(shot.width),
+                      static_cast<std::uint16_t>(shot.height), ~0u),
+        nullptr);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    const auto pixels = static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height);
+    const std::uint8_t* data = xcb_get_image_data(image);
+    if (image->depth == 24 && static_cast<std::size_t>(xcb_get_image_data_length(image)) == pixels * 4) {
+        shot.rgb.resize(pixels * 3);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            shot.rgb[i * 3] = data[i * 4 + 2];
+            shot.rgb[i * 3 + 1] = data[i * 4 + 1];
+            shot.rgb[i * 3 + 2] = data[i * 4];
+        }
+    }
+    std::free(image);
+    return shot.rgb.empty() ? std::nullopt : std::optional<Screenshot>(std::move(shot));
 }
 
 void XSession::KillServer()

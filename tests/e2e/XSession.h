@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace kov::test {
 
 struct Screenshot {
@@ -55,6 +57,10 @@ public:
     // The top-level window of the process with the given title prefix, once it is mapped.
     std::optional<std::string> FindWindow(pid_t pid, std::chrono::milliseconds timeout) const;
     std::optional<Screenshot> Capture(const std::string& window) const;
+    // The same read back in one request on a connection of the test's own (a 24-bit screen
+    // only): a few milliseconds instead of a process, for tests that look at many pictures
+    // a second.
+    std::optional<Screenshot> ReadBack(const std::string& window) const;
     // Kills the X server (to test how a client survives losing it).
     void KillServer();
 
@@ -65,6 +71,10 @@ private:
     std::unique_ptr<Process> server_;
     std::unique_ptr<Process> windowManager_;
     std::unique_ptr<OutputLines> windowManagerOutput_;
+    struct Disconnect {
+        void operator()(xcb_connection_t* connection) const;
+    };
+    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
 };
 
 } // namespace kov::test
