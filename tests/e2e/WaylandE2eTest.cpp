@@ -108,10 +108,22 @@ protected:
         return shot ? Matcher().SlotBelowThePointer(*shot, placed, Scale()) : -1;
     }
 
+    // Waits until the output shows a frame other than `unlike` where the window has settled: a
+    // compositor may move a new window once it has its final size (mutter places it anew when
+    // libdecor's frame grows at output scale 2), so a place counts once three looks agree.
     std::optional<FrameMatcher::Placement> WaitForFrame(int unlike = -1,
                                                         std::chrono::milliseconds timeout = 30s) const
     {
-        return WaitForFrameOnOutput(*wayland, unlike, timeout);
+        std::optional<FrameMatcher::Placement> last;
+        int agreeing = 0;
+        const auto settled = [&] {
+            const auto placed = WaitForFrameOnOutput(*wayland, unlike, 0ms);
+            const bool same = placed && last && placed->left == last->left && placed->top == last->top;
+            agreeing = same ? agreeing + 1 : 0;
+            last = placed;
+            return agreeing == 2;
+        };
+        return WaitUntil(settled, timeout, 100ms) ? last : std::nullopt;
     }
 
     // Output pixels of a client-area pixel, given where the picture (client pixel (2, 2)) is.
@@ -120,6 +132,10 @@ protected:
     bool PointAtClient(const FrameMatcher::Placement& placed, int clientX, int clientY) const
     {
         return wayland->PointAt(OutputX(placed, clientX), OutputY(placed, clientY));
+    }
+    bool EnterAtClient(const FrameMatcher::Placement& placed, int clientX, int clientY) const
+    {
+        return wayland->EnterAt(OutputX(placed, clientX), OutputY(placed, clientY));
     }
 
     std::unique_ptr<WaylandSession> wayland;
@@ -134,7 +150,7 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
 {
     const auto kov = wayland->Start({KOV_BINARY});
     const auto first = WaitForFrame();
-    ASSERT_TRUE(first) << "no frame on the output as exact blocks; weston logged:\n" << wayland->Log();
+    ASSERT_TRUE(first) << "no frame on the output as exact blocks; the compositor logged:\n" << wayland->Log();
     // The start pace is a frame a second: the next one replaces it, as exactly.
     const auto second = WaitForFrame(first->slot);
     ASSERT_TRUE(second) << "the picture did not change from frame " << first->slot;
@@ -211,21 +227,36 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
     OutputLines lines(out);
     ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
     const auto placed = WaitForFrame();
-    ASSERT_TRUE(placed) << "the picture did not appear; weston logged:\n" << wayland->Log();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
 
     ASSERT_TRUE(wayland->Xdotool({"key", "--delay", "40", "shift+equal", "KP_Add", "space", "comma", "period", "slash",
                                   "KP_Divide", "asterisk", "minus", "a", "Return"}));
-    // Corners and middle of the picture, then a drag with the left button held.
-    ASSERT_TRUE(PointAtClient(*placed, 2, 2));
-    ASSERT_TRUE(PointAtClient(*placed, 513, 385));
-    ASSERT_TRUE(PointAtClient(*placed, 258, 194));
-    ASSERT_TRUE(wayland->Xdotool({"mousedown", "1"}));
-    ASSERT_TRUE(PointAtClient(*placed, 130, 98));
+    std::vector<std::string> seen = lines.Until("key 13");
+    // Corners and middle of the picture, then a drag with the left button held. Each move is
+    // seen before the next is made.
+    const struct {
+        int x, y;
+        bool held;
+    } moves[] = {{2, 2, false}, {513, 385, false}, {258, 194, false}, {130, 98, true}};
+    for (const auto& move : moves) {
+        ASSERT_TRUE(move.held ? wayland->Xdotool({"mousedown", "1"}) && PointAtClient(*placed, move.x, move.y)
+                              : EnterAtClient(*placed, move.x, move.y));
+        bool moved = false;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!moved && std::chrono::steady_clock::now() < deadline) {
+            const auto line = lines.Next(1s);
+            seen.push_back(line.value_or(""));
+            moved = seen.back().starts_with("move");
+        }
+        ASSERT_TRUE(moved) << "no move to " << move.x << "," << move.y;
+    }
     ASSERT_TRUE(wayland->Xdotool({"mouseup", "1"}));
     // A click on its own, then a double-click well after it.
     ASSERT_TRUE(wayland->Xdotool({"sleep", "1.1", "click", "1", "sleep", "1.1", "click", "--repeat", "2", "--delay",
                                   "60", "1", "key", "Escape"}));
-    const std::vector<std::string> seen = lines.Until("key 27");
+    for (const std::string& line : lines.Until("key 27")) {
+        seen.push_back(line);
+    }
 
     EXPECT_EQ(Only(seen, "key"),
               (std::vector<std::string>{"key 43", "key 43", "key 32", "key 44", "key 46", "key 47", "key 47", "key 42",
@@ -246,7 +277,7 @@ TEST_P(WaylandE2e, TheTitleBarsCloseButtonEndsTheProgramWithStatusZero)
 {
     const auto kov = wayland->Start({KOV_BINARY});
     const auto placed = WaitForFrame();
-    ASSERT_TRUE(placed) << "the picture did not appear; weston logged:\n" << wayland->Log();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
     // libdecor's close button: the title bar's right end, 32 x 24 window pixels.
     ASSERT_TRUE(wayland->PointAt(OutputX(*placed, 516 - 16), OutputY(*placed, -12)));
     ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
@@ -271,7 +302,7 @@ TEST_P(WaylandE2e, AHeldKeyRepeatsUntilItIsReleased)
     // After the release a pointer move marks the end: a repeat that did not stop would go on
     // after it while the program waits for Esc.
     ASSERT_TRUE(wayland->Xdotool({"keyup", "period"}));
-    ASSERT_TRUE(PointAtClient(*placed, 100, 100));
+    ASSERT_TRUE(EnterAtClient(*placed, 100, 100));
     ASSERT_TRUE(wayland->Xdotool({"sleep", "0.5", "key", "Escape"}));
     const std::vector<std::string> seen = lines.Until("key 27");
     const auto marker = std::find(seen.begin(), seen.end(), Move(0, 100, 100));
@@ -294,16 +325,19 @@ TEST_P(WaylandE2e, WithThePointerAtThePicturesTopLeftTheOutputShowsNewFramesMany
     const auto kov = wayland->Start({KOV_BINARY});
     const auto placed = WaitForFrame();
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
-    ASSERT_TRUE(PointAtClient(*placed, 2, 2));
-    // The move is read at the end of the start pace's wait.
-    const int before = SlotOnShow(*placed);
-    ASSERT_TRUE(WaitUntil([&] { return SlotOnShow(*placed) != before; }, 10s, 10ms));
+    // Once the loop runs (its start sets the start pace, whatever a move before it set), the
+    // pointer comes to the picture's top-left; the move is read at the end of the start pace's
+    // wait.
+    const auto running = WaitForFrame(placed->slot);
+    ASSERT_TRUE(running) << "the loop did not start";
+    ASSERT_TRUE(EnterAtClient(*running, 2, 2));
+    ASSERT_TRUE(WaitUntil([&] { return SlotOnShow(*running) != running->slot; }, 10s, 10ms));
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     std::vector<int> seen;
     for (;;) {
-        const int slot = SlotOnShow(*placed);
+        const int slot = SlotOnShow(*running);
         if (Clock::now() - start > 3s) {
             break;
         }
@@ -328,7 +362,8 @@ TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTim
     const auto kov = wayland->Start({KOV_BINARY});
     const auto placed = WaitForFrame();
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
-    ASSERT_TRUE(WaitForFrame(placed->slot)) << "the loop did not start";
+    const auto running = WaitForFrame(placed->slot);
+    ASSERT_TRUE(running) << "the loop did not start";
     // "." stops the start-up run one frame on; it holds once a frame stays for longer than a
     // pace period.
     ASSERT_TRUE(wayland->Xdotool({"key", "period"}));
@@ -336,7 +371,7 @@ TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTim
     auto since = Clock::now();
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const int slot = SlotOnShow(*placed);
+            const int slot = SlotOnShow(*running);
             if (slot != held) {
                 held = slot;
                 since = Clock::now();
@@ -355,13 +390,13 @@ TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTim
         const int expected = (held + key.frames) % 18;
         const auto typed = Clock::now();
         ASSERT_TRUE(wayland->Xdotool({"key", key.key}));
-        const bool shown = WaitUntil([&] { return SlotOnShow(*placed) == expected; },
+        const bool shown = WaitUntil([&] { return SlotOnShow(*running) == expected; },
                                      std::chrono::duration_cast<std::chrono::milliseconds>(
                                          PacePeriod + ShowingMargin - (Clock::now() - typed)),
                                      5ms);
         ASSERT_TRUE(shown) << "frame " << expected << " was not on show within "
                            << (PacePeriod + ShowingMargin).count() << " ms of the key " << key.key
-                           << "; it shows " << SlotOnShow(*placed);
+                           << "; it shows " << SlotOnShow(*running);
         held = expected;
     }
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
@@ -384,6 +419,67 @@ TEST_P(WaylandCompositorLost, EndsTheProgramWithStatusOneAndAMessage)
     wayland->KillCompositor();
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
     EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
+}
+
+// KWin decorates windows itself (xdg-decoration, server side): the program then draws no title
+// bar, and no library that would draw one (cairo, pango, fontconfig) is mapped into it.
+class WaylandServerDecorations : public WaylandE2e {};
+
+INSTANTIATE_TEST_SUITE_P(Compositor, WaylandServerDecorations,
+                         ::testing::Values(SessionCase{Compositor::KWin, 1}), CaseName);
+
+TEST_P(WaylandServerDecorations, NoLibraryThatDrawsATitleBarIsMapped)
+{
+    const auto kov = wayland->Start({KOV_BINARY});
+    ASSERT_TRUE(WaitForFrame()) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    for (const char* library : {"libcairo", "libpango", "libfontconfig"}) {
+        EXPECT_EQ(MappingsNamed(library, kov->Pid()), 0) << library;
+    }
+    ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+// weston's kiosk shell makes every window as large as its output: the client area stays the
+// program's own size, unscaled and whole, in the middle of the output on black, and pointer
+// positions keep the picture's scale.
+class WaylandImposedSize : public WaylandE2e {};
+
+INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandImposedSize,
+                         ::testing::Values(SessionCase{Compositor::Kiosk, 1}, SessionCase{Compositor::Kiosk, 2}),
+                         CaseName);
+
+TEST_P(WaylandImposedSize, TheClientAreaStaysWholeAndUnscaledInTheMiddleOnBlack)
+{
+    int out = -1;
+    const auto echo = wayland->Start({INPUT_ECHO_BINARY, "10"}, &out);
+    OutputLines lines(out);
+    ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture is not on the output whole and unscaled";
+    // The client area's top-left corner, in the output's own units, and the picture at its (2, 2).
+    const int width = wayland->OutputWidth() / Scale();
+    const int height = wayland->OutputHeight() / Scale();
+    EXPECT_EQ(placed->left, ((width - 516) / 2 + 2) * Scale());
+    EXPECT_EQ(placed->top, ((height - 386) / 2 + 2) * Scale());
+
+    const auto shot = wayland->CaptureOutput();
+    ASSERT_TRUE(shot);
+    constexpr Rgb black{0, 0, 0};
+    const int right = wayland->OutputWidth() - 1;
+    const int bottom = wayland->OutputHeight() - 1;
+    const int middle = OutputY(*placed, 193);
+    const std::pair<int, int> around[] = {{0, 0},      {right, 0},      {0, bottom},
+                                          {right, bottom}, {0, middle}, {OutputX(*placed, -1), middle},
+                                          {OutputX(*placed, 516), middle}, {right, middle}};
+    for (const auto& [x, y] : around) {
+        EXPECT_EQ(shot->At(x, y), black) << "output pixel " << x << "," << y;
+    }
+
+    ASSERT_TRUE(PointAtClient(*placed, 130, 98));
+    ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+    const std::vector<std::string> seen = lines.Until("key 27");
+    EXPECT_EQ(Only(seen, "move"), std::vector<std::string>{Move(0, 130, 98)});
+    EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
 TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)

@@ -11,8 +11,6 @@ namespace kov::test {
 
 namespace {
 
-constexpr int Width = 1100; // the output in its own units; its window is `scale` times as large
-constexpr int Height = 760;
 constexpr const char* Socket = "kov-test";
 
 // What a compositor's command line and environment are made from.
@@ -20,6 +18,8 @@ struct Setting {
     const std::string& display;
     const std::string& directory;
     int scale;
+    int width; // the output in its own units; its window is `scale` times as large
+    int height;
 };
 
 // weston: no panel, which would lie over a window's title bar when weston happens to place the
@@ -32,14 +32,18 @@ std::vector<std::string> WestonCommand(const Setting& setting, const std::string
 {
     return {"weston", "--backend=x11-backend.so", "--use-pixman", "--shell=" + shell,
             "--config=" + setting.directory + "/weston.ini", "--idle-time=0", "--socket=" + std::string(Socket),
-            "--scale=" + std::to_string(setting.scale), "--width=" + std::to_string(Width),
-            "--height=" + std::to_string(Height)};
+            "--scale=" + std::to_string(setting.scale), "--width=" + std::to_string(setting.width),
+            "--height=" + std::to_string(setting.height)};
 }
 
 // What sets one compositor apart from the others.
 struct CompositorKind {
     const char* name;
     const char* program; // looked up on PATH
+    // The output in its own units. mutter paints its whole output on every frame, in software:
+    // just room for the window keeps that fast enough for dozens of frames a second.
+    int width;
+    int height;
     bool optional;       // tests skip it when it cannot run here
     bool ownBus;         // runs on a session bus of its own, as on a desktop
     // Run from a copy without the program's file capabilities: where the process may not gain
@@ -47,6 +51,9 @@ struct CompositorKind {
     bool privateCopy;
     // weston's X11 backend moves its pointer by how far the X pointer moved, not to where it is.
     bool relativePointer;
+    // mutter's nested backend passes on pointer motion only while a button is held; without
+    // one, a client learns where the pointer is only when it enters its surface.
+    bool motionOnlyWhenHeld;
     std::vector<std::string> (*command)(const Setting&);
     std::vector<std::string> (*environment)(const Setting&);
 };
@@ -58,29 +65,29 @@ std::vector<std::string> NoMore(const Setting&)
 
 const CompositorKind& KindOf(Compositor compositor)
 {
-    static const CompositorKind weston{"weston", "weston", false, false, false, true,
+    static const CompositorKind weston{"weston", "weston", 1100, 760, false, false, false, true, false,
                                        [](const Setting& s) { return WestonCommand(s, "desktop-shell.so"); }, NoMore};
-    static const CompositorKind kiosk{"kiosk", "weston", false, false, false, true,
+    static const CompositorKind kiosk{"kiosk", "weston", 1100, 760, false, false, false, true, false,
                                       [](const Setting& s) { return WestonCommand(s, "kiosk-shell.so"); }, NoMore};
     // The nested backend's one monitor: its mode in output pixels, and its scale.
     static const CompositorKind mutter{
-        "mutter", "mutter", false, true, false, false,
+        "mutter", "mutter", 720, 540, false, true, false, false, true,
         [](const Setting&) {
             return std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",
                                             "--wayland-display=" + std::string(Socket)};
         },
         [](const Setting& s) {
-            return std::vector<std::string>{"MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(Width * s.scale) + "x" +
-                                                std::to_string(Height * s.scale),
+            return std::vector<std::string>{"MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(s.width * s.scale) + "x" +
+                                                std::to_string(s.height * s.scale),
                                             "MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(s.scale)};
         }};
     // KWin paints with QPainter, no GL at all.
     static const CompositorKind kwin{
-        "kwin", "kwin_wayland", true, true, true, false,
+        "kwin", "kwin_wayland", 1100, 760, true, true, true, false, false,
         [](const Setting& s) {
             return std::vector<std::string>{s.directory + "/kwin_wayland", "--x11-display", s.display, "--socket",
-                                            Socket, "--width", std::to_string(Width), "--height",
-                                            std::to_string(Height), "--scale", std::to_string(s.scale)};
+                                            Socket, "--width", std::to_string(s.width), "--height",
+                                            std::to_string(s.height), "--scale", std::to_string(s.scale)};
         },
         [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; }};
     switch (compositor) {
@@ -134,8 +141,8 @@ std::string NameOf(Compositor compositor)
 WaylandSession::WaylandSession(Compositor compositor, int outputScale)
     : kind_(compositor),
       scale_(outputScale),
-      x_(XSessionOptions{.width = Width * outputScale + 200,
-                         .height = Height * outputScale + 80,
+      x_(XSessionOptions{.width = KindOf(compositor).width * outputScale + 200,
+                         .height = KindOf(compositor).height * outputScale + 80,
                          .windowManager = false,
                          .depth = 24,
                          .serverArguments = {}})
@@ -166,7 +173,7 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
     // Each compositor takes its runtime directory (where its socket goes) from the environment,
     // and keeps what it writes of its settings in the session's directory. Its output, through
     // the shell, goes to the session's log.
-    const Setting setting{x_.Display(), runtimeDir_, scale_};
+    const Setting setting{x_.Display(), runtimeDir_, scale_, kind.width, kind.height};
     std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "XDG_RUNTIME_DIR=" + runtimeDir_,
                                          "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + runtimeDir_ + "/config"};
     if (bus_) {
@@ -237,12 +244,12 @@ WaylandSession::~WaylandSession()
 
 int WaylandSession::OutputWidth() const
 {
-    return Width * scale_;
+    return KindOf(kind_).width * scale_;
 }
 
 int WaylandSession::OutputHeight() const
 {
-    return Height * scale_;
+    return KindOf(kind_).height * scale_;
 }
 
 std::vector<std::string> WaylandSession::Environment() const
@@ -277,6 +284,14 @@ std::optional<Screenshot> WaylandSession::CaptureOutput() const
 bool WaylandSession::PointAt(int outputX, int outputY) const
 {
     return x_.Xdotool({"mousemove", "--window", outputWindow_, std::to_string(outputX), std::to_string(outputY)});
+}
+
+bool WaylandSession::EnterAt(int outputX, int outputY) const
+{
+    // Right of the output window, on the X server's margin.
+    const bool left = !KindOf(kind_).motionOnlyWhenHeld ||
+                      x_.Xdotool({"mousemove", std::to_string(OutputWidth() + 100), "10"});
+    return left && PointAt(outputX, outputY);
 }
 
 std::string WaylandSession::Log() const

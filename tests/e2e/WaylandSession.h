@@ -59,6 +59,11 @@ public:
     std::optional<Screenshot> CaptureOutput() const;
     // Moves the pointer to an output pixel, with real input.
     bool PointAt(int outputX, int outputY) const;
+    // Brings the pointer to an output pixel so that the program under it is told where it is,
+    // with no button held: where the compositor passes on no plain motion (nested mutter sends
+    // motion only while a button is held, and entries), the pointer leaves the output first and
+    // comes in again there.
+    bool EnterAt(int outputX, int outputY) const;
     // Real key presses and button clicks (xdotool's key and click arguments), where the
     // pointer is.
     bool Xdotool(const std::vector<std::string>& arguments) const { return x_.Xdotool(arguments); }
