@@ -1,9 +1,10 @@
 #pragma once
 // Owners for what the Wayland back end holds: client-side proxies (each destroyed with its own
-// request), libdecor's objects and file descriptors.
+// request), libdecor's objects, cursor themes and file descriptors.
 
 #include <libdecor.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 
 #include <memory>
 #include <unistd.h>
@@ -56,6 +57,15 @@ inline void Destroy(wl_keyboard* keyboard)
         wl_keyboard_destroy(keyboard);
     }
 }
+inline void Destroy(wl_touch* touch)
+{
+    if (wl_touch_get_version(touch) >= WL_TOUCH_RELEASE_SINCE_VERSION) {
+        wl_touch_release(touch);
+    } else {
+        wl_touch_destroy(touch);
+    }
+}
+inline void Destroy(wl_cursor_theme* theme) { wl_cursor_theme_destroy(theme); }
 inline void Destroy(libdecor* context) { libdecor_unref(context); }
 inline void Destroy(libdecor_frame* frame) { libdecor_frame_unref(frame); }
 inline void Destroy(libdecor_state* state) { libdecor_state_free(state); }
@@ -68,7 +78,7 @@ struct ProxyDeleter {
     }
 };
 
-// A proxy (or libdecor object) that goes when its owner does.
+// A proxy (or libdecor object, or cursor theme) that goes when its owner does.
 template <typename T>
 using Proxy = std::unique_ptr<T, ProxyDeleter>;
 
@@ -87,6 +97,8 @@ using WlCallback = Proxy<wl_callback>;
 using WlSeat = Proxy<wl_seat>;
 using WlPointer = Proxy<wl_pointer>;
 using WlKeyboard = Proxy<wl_keyboard>;
+using WlTouch = Proxy<wl_touch>;
+using WlCursorTheme = Proxy<wl_cursor_theme>;
 using DecorContext = Proxy<libdecor>;
 using DecorFrame = Proxy<libdecor_frame>;
 using DecorState = Proxy<libdecor_state>;

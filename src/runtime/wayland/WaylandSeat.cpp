@@ -1,6 +1,7 @@
 #include "WaylandSeat.h"
 
-#include <cmath>
+#include "WaylandPixel.h"
+
 #include <cstring>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -8,13 +9,6 @@
 namespace kov::wayland {
 
 namespace {
-
-// Surface coordinates are fixed-point in the window's own units; a position inside pixel n
-// (n <= x < n + 1) is pixel n, on both sides of 0 (a grab can carry the pointer outside).
-int Pixel(wl_fixed_t coordinate)
-{
-    return static_cast<int>(std::floor(wl_fixed_to_double(coordinate)));
-}
 
 std::int16_t ButtonBit(std::uint32_t button)
 {
@@ -28,7 +22,8 @@ std::int16_t ButtonBit(std::uint32_t button)
 
 } // namespace
 
-InputSeat::InputSeat(InputQueue& queue) : queue_(queue), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS))
+InputSeat::InputSeat(InputQueue& queue)
+    : queue_(queue), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)), touchPointer_(queue)
 {
 }
 
@@ -82,12 +77,24 @@ void InputSeat::SetCapabilities(std::uint32_t capabilities)
         keymap_.reset();
         repeat_.Stop();
     }
+    const bool hasTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
+    if (hasTouch && !touch_) {
+        touch_ = WlTouch(wl_seat_get_touch(seat_.get()));
+        wl_touch_add_listener(touch_.get(), &TouchListener, this);
+    } else if (!hasTouch && touch_) {
+        touch_.reset();
+        touchPointer_.Cancel();
+    }
+}
+
+std::int16_t InputSeat::Shift() const
+{
+    return keymap_ ? keymap_->ShiftState() : std::int16_t{0};
 }
 
 void InputSeat::QueueMove()
 {
-    const std::int16_t shift = keymap_ ? keymap_->ShiftState() : std::int16_t{0};
-    queue_.Push(PointerMovedEvent{x_, y_, buttons_, shift});
+    queue_.Push(PointerMovedEvent{x_, y_, buttons_, Shift()});
 }
 
 void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
@@ -147,6 +154,34 @@ void InputSeat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t tim
     } else {
         self.queue_.Push(ButtonUpEvent{self.x_, self.y_});
     }
+}
+
+void InputSeat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface,
+                          std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    // A finger on the title bar or the frame's edge is libdecor's; this one only on the surface
+    // the pointer counts over too. Its motion and lift then go where it went down.
+    if (surface != nullptr && surface == self.surface_) {
+        self.touchPointer_.Down(id, time, x, y, self.Shift());
+    }
+}
+
+void InputSeat::TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept
+{
+    static_cast<InputSeat*>(data)->touchPointer_.Up(id);
+}
+
+void InputSeat::TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
+                            wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    self.touchPointer_.Motion(id, x, y, self.Shift());
+}
+
+void InputSeat::TouchCancel(void* data, wl_touch*) noexcept
+{
+    static_cast<InputSeat*>(data)->touchPointer_.Cancel();
 }
 
 void InputSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,

@@ -1,12 +1,14 @@
 #pragma once
-// The seat's keyboard and pointer, as the compositor offers them (they may come and go, or
-// never be there), turned into queued input: typed characters with their repeats, the left
-// button, and pointer moves over the window's own surface.
+// The seat's keyboard, pointer and touchscreen, as the compositor offers them (they may come and
+// go, or never be there), turned into queued input: typed characters with their repeats, the
+// left button, and pointer moves over the window's own surface (a finger on it is the pointer
+// with the left button held).
 
 #include "Keyboard.h"
 #include "WaylandHandles.h"
 #include "WaylandInputQueue.h"
 #include "WaylandKeyRepeat.h"
+#include "WaylandTouch.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +29,8 @@ public:
     void Add(wl_seat* seat, std::uint32_t name);
     void Remove(std::uint32_t name);
 
-    // Pointer input counts over this surface only (the frame's surfaces are libdecor's own).
+    // Pointer and touch input counts over this surface only (the frame's surfaces are libdecor's
+    // own).
     void Track(wl_surface* surface, CursorSetter setCursor);
     // Queues the key repeats due by now.
     void QueueRepeats(KeyRepeat::Clock::time_point now);
@@ -36,6 +39,7 @@ private:
     void SetCapabilities(std::uint32_t capabilities);
     void QueueTyped(std::uint32_t key, int times);
     void QueueMove();
+    std::int16_t Shift() const;
 
     static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept;
     static void Name(void*, wl_seat*, const char*) noexcept {}
@@ -56,6 +60,18 @@ private:
     static constexpr wl_pointer_listener PointerListener{Enter, Leave,      Motion,   Button,       Axis,
                                                          Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
 
+    static void TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface,
+                          std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept;
+    static void TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept;
+    static void TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
+                            wl_fixed_t y) noexcept;
+    static void TouchFrame(void*, wl_touch*) noexcept {}
+    static void TouchCancel(void* data, wl_touch*) noexcept;
+    static void TouchShape(void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) noexcept {}
+    static void TouchOrientation(void*, wl_touch*, std::int32_t, wl_fixed_t) noexcept {}
+    static constexpr wl_touch_listener TouchListener{TouchDown,   TouchUp,    TouchMotion,     TouchFrame,
+                                                     TouchCancel, TouchShape, TouchOrientation};
+
     static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
                        std::uint32_t size) noexcept;
     static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) noexcept {}
@@ -74,8 +90,10 @@ private:
     std::uint32_t seatName_ = 0;
     WlPointer pointer_;
     WlKeyboard keyboard_;
+    WlTouch touch_;
     std::optional<Keyboard> keymap_;
     KeyRepeat repeat_;
+    TouchPointer touchPointer_;
 
     wl_surface* surface_ = nullptr;
     CursorSetter setCursor_;
