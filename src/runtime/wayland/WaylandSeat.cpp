@@ -160,8 +160,8 @@ void InputSeat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t ti
                           std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
-    // A finger on the title bar or the frame's edge is libdecor's; this one only on the surface
-    // the pointer counts over too. Its motion and lift then go where it went down.
+    // Only a finger on the surface the pointer counts over is the pointer: one on the title bar
+    // or the frame's edge is libdecor's. Its motion and lift come here wherever it goes then.
     if (surface != nullptr && surface == self.surface_) {
         self.touchPointer_.Down(id, time, x, y, self.Shift());
     }
