@@ -97,7 +97,7 @@ void InputSeat::QueueMove()
     queue_.Push(PointerMovedEvent{x_, y_, buttons_, Shift()});
 }
 
-void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+void InputSeat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
                       wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
@@ -108,10 +108,16 @@ void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_
     self.x_ = Pixel(x);
     self.y_ = Pixel(y);
     self.buttons_ = 0;
-    if (self.setCursor_) {
-        self.setCursor_(pointer, serial);
-    }
+    self.enterSerial_ = serial;
+    self.RefreshCursor();
     self.QueueMove();
+}
+
+void InputSeat::RefreshCursor() noexcept
+{
+    if (pointerInside_ && setCursor_) {
+        setCursor_(pointer_.get(), enterSerial_);
+    }
 }
 
 void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept

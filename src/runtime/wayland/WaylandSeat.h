@@ -32,6 +32,9 @@ public:
     // Pointer and touch input counts over this surface only (the frame's surfaces are libdecor's
     // own).
     void Track(wl_surface* surface, CursorSetter setCursor);
+    // Shows the pointer's image again while the pointer is over the surface (the window's
+    // scale changed under it).
+    void RefreshCursor() noexcept;
     // Queues the key repeats due by now.
     void QueueRepeats(KeyRepeat::Clock::time_point now);
 
@@ -45,7 +48,7 @@ private:
     static void Name(void*, wl_seat*, const char*) noexcept {}
     static constexpr wl_seat_listener SeatListener{Capabilities, Name};
 
-    static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+    static void Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
                       wl_fixed_t y) noexcept;
     static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept;
     static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept;
@@ -98,6 +101,7 @@ private:
     wl_surface* surface_ = nullptr;
     CursorSetter setCursor_;
     bool pointerInside_ = false;
+    std::uint32_t enterSerial_ = 0; // the serial of the pointer's last entry
     int x_ = 0;
     int y_ = 0;
     std::int16_t buttons_ = 0;

@@ -160,6 +160,7 @@ void Window::FollowScale()
         return;
     }
     scale_ = scale;
+    seat_.RefreshCursor();
     edge_.Draw(scale_);
     if (configured_) {
         content_.Commit(edge_);
