@@ -4,6 +4,8 @@
 
 #include <libdecor.h>
 #include <wayland-client.h>
+#include <xdg-decoration-unstable-v1-client-protocol.h>
+#include <xdg-shell-client-protocol.h>
 
 #include <memory>
 #include <unistd.h>
@@ -56,6 +58,11 @@ inline void Destroy(wl_keyboard* keyboard)
         wl_keyboard_destroy(keyboard);
     }
 }
+inline void Destroy(xdg_wm_base* base) { xdg_wm_base_destroy(base); }
+inline void Destroy(xdg_surface* surface) { xdg_surface_destroy(surface); }
+inline void Destroy(xdg_toplevel* toplevel) { xdg_toplevel_destroy(toplevel); }
+inline void Destroy(zxdg_decoration_manager_v1* manager) { zxdg_decoration_manager_v1_destroy(manager); }
+inline void Destroy(zxdg_toplevel_decoration_v1* decoration) { zxdg_toplevel_decoration_v1_destroy(decoration); }
 inline void Destroy(libdecor* context) { libdecor_unref(context); }
 inline void Destroy(libdecor_frame* frame) { libdecor_frame_unref(frame); }
 inline void Destroy(libdecor_state* state) { libdecor_state_free(state); }
@@ -87,6 +94,11 @@ using WlCallback = Proxy<wl_callback>;
 using WlSeat = Proxy<wl_seat>;
 using WlPointer = Proxy<wl_pointer>;
 using WlKeyboard = Proxy<wl_keyboard>;
+using XdgWmBase = Proxy<xdg_wm_base>;
+using XdgSurface = Proxy<xdg_surface>;
+using XdgToplevel = Proxy<xdg_toplevel>;
+using XdgDecorationManager = Proxy<zxdg_decoration_manager_v1>;
+using XdgToplevelDecoration = Proxy<zxdg_toplevel_decoration_v1>;
 using DecorContext = Proxy<libdecor>;
 using DecorFrame = Proxy<libdecor_frame>;
 using DecorState = Proxy<libdecor_state>;

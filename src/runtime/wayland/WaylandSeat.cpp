@@ -57,6 +57,22 @@ void InputSeat::Track(wl_surface* surface, CursorSetter setCursor)
     setCursor_ = std::move(setCursor);
 }
 
+void InputSeat::SetOrigin(int x, int y)
+{
+    originX_ = x;
+    originY_ = y;
+}
+
+int InputSeat::LocalX(wl_fixed_t x) const
+{
+    return Pixel(x) - originX_;
+}
+
+int InputSeat::LocalY(wl_fixed_t y) const
+{
+    return Pixel(y) - originY_;
+}
+
 void InputSeat::Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept
 {
     static_cast<InputSeat*>(data)->SetCapabilities(capabilities);
@@ -98,8 +114,8 @@ void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_
     if (!self.pointerInside_) {
         return;
     }
-    self.x_ = Pixel(x);
-    self.y_ = Pixel(y);
+    self.x_ = self.LocalX(x);
+    self.y_ = self.LocalY(y);
     self.buttons_ = 0;
     if (self.setCursor_) {
         self.setCursor_(pointer, serial);
@@ -117,8 +133,8 @@ void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexc
 void InputSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
-    const int pixelX = Pixel(x);
-    const int pixelY = Pixel(y);
+    const int pixelX = self.LocalX(x);
+    const int pixelY = self.LocalY(y);
     // Moves within a pixel (on a scaled output the pointer moves in fractions of one) and the
     // motion that repeats where the pointer entered are no moves in the window's pixels.
     if (!self.pointerInside_ || (pixelX == self.x_ && pixelY == self.y_)) {

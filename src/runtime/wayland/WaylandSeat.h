@@ -29,6 +29,8 @@ public:
 
     // Pointer input counts over this surface only (the frame's surfaces are libdecor's own).
     void Track(wl_surface* surface, CursorSetter setCursor);
+    // Positions count from this point of the tracked surface (where the client area lies on it).
+    void SetOrigin(int x, int y);
     // Queues the key repeats due by now.
     void QueueRepeats(KeyRepeat::Clock::time_point now);
 
@@ -36,6 +38,9 @@ private:
     void SetCapabilities(std::uint32_t capabilities);
     void QueueTyped(std::uint32_t key, int times);
     void QueueMove();
+    // A surface position as client-area pixels.
+    int LocalX(wl_fixed_t x) const;
+    int LocalY(wl_fixed_t y) const;
 
     static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept;
     static void Name(void*, wl_seat*, const char*) noexcept {}
@@ -80,6 +85,8 @@ private:
     wl_surface* surface_ = nullptr;
     CursorSetter setCursor_;
     bool pointerInside_ = false;
+    int originX_ = 0;
+    int originY_ = 0;
     int x_ = 0;
     int y_ = 0;
     std::int16_t buttons_ = 0;
