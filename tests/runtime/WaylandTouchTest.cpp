@@ -20,8 +20,8 @@ namespace {
 struct Touch {
     enum Kind { Down, Motion, Up, Cancel } kind;
     std::int32_t id = 0;
-    double x = 0; // surface-local, in the window's units
-    double y = 0;
+    int x = 0; // the client-area pixel
+    int y = 0;
     std::uint32_t timeMs = 0;
     std::int16_t shift = 0;
 };
@@ -29,11 +29,9 @@ struct Touch {
 void Apply(wayland::TouchPointer& touch, const std::vector<Touch>& events)
 {
     for (const Touch& e : events) {
-        const wl_fixed_t x = wl_fixed_from_double(e.x);
-        const wl_fixed_t y = wl_fixed_from_double(e.y);
         switch (e.kind) {
-        case Touch::Down: touch.Down(e.id, e.timeMs, x, y, e.shift); break;
-        case Touch::Motion: touch.Motion(e.id, x, y, e.shift); break;
+        case Touch::Down: touch.Down(e.id, e.timeMs, e.x, e.y, e.shift); break;
+        case Touch::Motion: touch.Motion(e.id, e.x, e.y, e.shift); break;
         case Touch::Up: touch.Up(e.id); break;
         case Touch::Cancel: touch.Cancel(); break;
         }
@@ -86,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
     Fingers, TouchAsPointer,
     ::testing::Values(
         TouchCase{"a tap: there, pressed, released there",
-                  {{Touch::Down, 3, 10.5, 20.99, 1000, 1}, {Touch::Up, 3}},
+                  {{Touch::Down, 3, 10, 20, 1000, 1}, {Touch::Up, 3}},
                   {"move 10 20 0 1", "down 1000 10 20", "up 10 20"}},
-        TouchCase{"a drag moves with the button held, not within a pixel, and outside the window",
+        TouchCase{"a drag moves with the button held, not within the same pixel, and outside the window",
                   {{Touch::Down, 0, 10, 20, 5},
-                   {Touch::Motion, 0, 10.75, 20.5},
+                   {Touch::Motion, 0, 10, 20},
                    {Touch::Motion, 0, 30, 40, 0, 4},
-                   {Touch::Motion, 0, -0.25, 400.5},
+                   {Touch::Motion, 0, -1, 400},
                    {Touch::Up, 0}},
                   {"move 10 20 0 0", "down 5 10 20", "move 30 40 1 4", "move -1 400 1 0", "up -1 400"}},
         TouchCase{"other fingers while the first is down do nothing",

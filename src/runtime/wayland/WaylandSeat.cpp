@@ -1,7 +1,6 @@
 #include "WaylandSeat.h"
 
-#include "WaylandPixel.h"
-
+#include <cmath>
 #include <cstring>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -9,6 +8,13 @@
 namespace kov::wayland {
 
 namespace {
+
+// Surface coordinates are fixed-point in the window's own units; a position inside pixel n
+// (n <= x < n + 1) is pixel n, on both sides of 0 (a grab can carry the pointer outside).
+int Pixel(wl_fixed_t coordinate)
+{
+    return static_cast<int>(std::floor(wl_fixed_to_double(coordinate)));
+}
 
 std::int16_t ButtonBit(std::uint32_t button)
 {
@@ -50,6 +56,22 @@ void InputSeat::Track(wl_surface* surface, CursorSetter setCursor)
 {
     surface_ = surface;
     setCursor_ = std::move(setCursor);
+}
+
+void InputSeat::SetOrigin(int x, int y)
+{
+    originX_ = x;
+    originY_ = y;
+}
+
+int InputSeat::LocalX(wl_fixed_t x) const
+{
+    return Pixel(x) - originX_;
+}
+
+int InputSeat::LocalY(wl_fixed_t y) const
+{
+    return Pixel(y) - originY_;
 }
 
 void InputSeat::Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept
@@ -105,8 +127,8 @@ void InputSeat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface*
     if (!self.pointerInside_) {
         return;
     }
-    self.x_ = Pixel(x);
-    self.y_ = Pixel(y);
+    self.x_ = self.LocalX(x);
+    self.y_ = self.LocalY(y);
     self.buttons_ = 0;
     self.enterSerial_ = serial;
     self.RefreshCursor();
@@ -130,8 +152,8 @@ void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexc
 void InputSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
-    const int pixelX = Pixel(x);
-    const int pixelY = Pixel(y);
+    const int pixelX = self.LocalX(x);
+    const int pixelY = self.LocalY(y);
     // Moves within a pixel (on a scaled output the pointer moves in fractions of one) and the
     // motion that repeats where the pointer entered are no moves in the window's pixels.
     if (!self.pointerInside_ || (pixelX == self.x_ && pixelY == self.y_)) {
@@ -169,7 +191,7 @@ void InputSeat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t ti
     // Only a finger on the surface the pointer counts over is the pointer: one on the title bar
     // or the frame's edge is libdecor's. Its motion and lift come here wherever it goes then.
     if (surface != nullptr && surface == self.surface_) {
-        self.touchPointer_.Down(id, time, x, y, self.Shift());
+        self.touchPointer_.Down(id, time, self.LocalX(x), self.LocalY(y), self.Shift());
     }
 }
 
@@ -182,7 +204,7 @@ void InputSeat::TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t i
                             wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
-    self.touchPointer_.Motion(id, x, y, self.Shift());
+    self.touchPointer_.Motion(id, self.LocalX(x), self.LocalY(y), self.Shift());
 }
 
 void InputSeat::TouchCancel(void* data, wl_touch*) noexcept

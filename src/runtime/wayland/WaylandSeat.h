@@ -35,6 +35,8 @@ public:
     // Shows the pointer's image again while the pointer is over the surface (the window's
     // scale changed under it).
     void RefreshCursor() noexcept;
+    // Positions count from this point of the tracked surface (where the client area lies on it).
+    void SetOrigin(int x, int y);
     // Queues the key repeats due by now.
     void QueueRepeats(KeyRepeat::Clock::time_point now);
 
@@ -43,6 +45,9 @@ private:
     void QueueTyped(std::uint32_t key, int times);
     void QueueMove();
     std::int16_t Shift() const;
+    // A surface position as client-area pixels.
+    int LocalX(wl_fixed_t x) const;
+    int LocalY(wl_fixed_t y) const;
 
     static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept;
     static void Name(void*, wl_seat*, const char*) noexcept {}
@@ -102,6 +107,8 @@ private:
     CursorSetter setCursor_;
     bool pointerInside_ = false;
     std::uint32_t enterSerial_ = 0; // the serial of the pointer's last entry
+    int originX_ = 0;
+    int originY_ = 0;
     int x_ = 0;
     int y_ = 0;
     std::int16_t buttons_ = 0;

@@ -9,14 +9,16 @@
 //
 // The picture layer commits on its own (desynchronised), at most once a frame of the output:
 // a picture put while the compositor has not yet drawn the one before is held, and the newest
-// one held goes up when the frame callback comes. The callback is the content surface's, which
-// commits with each picture: the window's own surface is the one every compositor draws and
-// answers for (weston 10 sends none for a subsurface added to a window already on show). A
-// callback that has not come after a second counts as lost, so that the window never freezes
-// on one.
+// one held goes up when a frame callback comes. Each commit asks for the callback twice, on the
+// picture layer and on the content surface, which commits with it, and the first to come
+// counts: compositors differ in which they answer. weston (10) sends none for a subsurface
+// added to a window already on show; mutter (43) sends none for a surface that is wholly
+// covered, as the content surface is by the layers. A callback that has not come after a
+// second counts as lost, so that the window never freezes on one.
 
 #include "FormRuntime.h"
 #include "Layout.h"
+#include "WaylandDecoration.h"
 #include "WaylandHandles.h"
 #include "WaylandPicture.h"
 #include "WaylandRegistry.h"
@@ -48,7 +50,9 @@ private:
     int scale_ = 0;
 };
 
-// The surface libdecor frames.
+// The surface the frame takes as the window's: it takes the input and holds the sunken edge on
+// black. At a size larger than the client area (one the compositor insists on), it is black
+// all over, and the client area lies centred in it.
 class ContentSurface {
 public:
     explicit ContentSurface(const Globals& globals, const WindowLayout& layout);
@@ -59,7 +63,15 @@ public:
     // The outputs the surface is on, as the compositor says.
     const std::set<wl_output*>& Outputs() const { return outputs_; }
 
-    // Attaches the edge (when it is not attached yet at its scale) and commits.
+    ContentSize Size() const { return size_; }
+    // Where the client area's top-left corner lies on the surface.
+    int OriginX() const { return (size_.width - clientSize_.width) / 2; }
+    int OriginY() const { return (size_.height - clientSize_.height) / 2; }
+    // Takes the size (at least the client area's) at the next commit.
+    void Resize(ContentSize size);
+
+    // Attaches the edge, or the black ground at a larger size (when not attached yet at its
+    // scale and size), and commits.
     void Commit(const EdgeImage& edge);
     // Takes the content off the screen.
     void Detach();
@@ -70,9 +82,12 @@ private:
     static constexpr wl_surface_listener Listener{Enter, Leave};
 
     const Globals& globals_;
+    const ContentSize clientSize_;
+    ContentSize size_;
     WlSurface surface_;
     WlBuffer buffer_;
     int scale_ = 0;
+    ContentSize attachedSize_;
     std::set<wl_output*> outputs_;
 };
 
@@ -86,6 +101,9 @@ public:
 
     wl_surface* Get() const { return surface_.get(); }
     wl_surface* Parent() const { return parent_; }
+    // Places the layer with the client area's top-left corner at (x, y) on the parent, from the
+    // parent's next commit.
+    void Place(int x, int y);
     // Attaches the buffer, drawn for the scale, to go up at the next commit.
     void Attach(wl_buffer* buffer, int scale);
     void Commit();
@@ -93,6 +111,7 @@ public:
 private:
     const Globals& globals_;
     wl_surface* parent_;
+    Rect area_;
     WlSurface surface_;
     WlSubsurface subsurface_;
     bool shown_ = false;
@@ -105,6 +124,7 @@ public:
 
     // Shows the edge, when it is not shown yet at its scale.
     void Show(const EdgeImage& edge);
+    void Place(int x, int y) { layer_.Place(x, y); }
 
 private:
     Layer layer_;
@@ -123,17 +143,22 @@ public:
     void Put(const PictureRef& picture, int scale, Clock::time_point now);
     // Commits the picture held, once the frame callback has come.
     void CommitDue(Clock::time_point now);
+    void Place(int x, int y) { layer_.Place(x, y); }
 
 private:
     static constexpr std::chrono::seconds LostCallback{1};
 
     void Commit(Clock::time_point now);
+    WlCallback AskForFrame(wl_surface* surface);
     static void FrameDone(void* data, wl_callback*, std::uint32_t) noexcept;
     static constexpr wl_callback_listener FrameListener{FrameDone};
 
     Layer layer_;
     PictureBuffers buffers_;
-    WlCallback frameCallback_; // set while the compositor has not yet drawn the last commit
+    // Set while the compositor has not yet drawn the last commit: the layer's and the content
+    // surface's callbacks.
+    WlCallback layerCallback_;
+    WlCallback parentCallback_;
     Clock::time_point committedAt_;
     PictureRef picture_;       // the newest picture put
     int scale_ = 1;

@@ -1,7 +1,5 @@
 #include "WaylandTouch.h"
 
-#include "WaylandPixel.h"
-
 #include <exception>
 
 namespace kov::wayland {
@@ -16,30 +14,27 @@ constexpr int Outside = -1;
 
 } // namespace
 
-void TouchPointer::Down(std::int32_t id, std::uint32_t timeMs, wl_fixed_t x, wl_fixed_t y,
-                        std::int16_t shift) noexcept
+void TouchPointer::Down(std::int32_t id, std::uint32_t timeMs, int x, int y, std::int16_t shift) noexcept
 {
     if (finger_) {
         return;
     }
     finger_ = id;
-    x_ = Pixel(x);
-    y_ = Pixel(y);
+    x_ = x;
+    y_ = y;
     // As a mouse would: the pointer gets there with no button held, then the button goes down.
     Queue(PointerMovedEvent{x_, y_, 0, shift});
     Queue(ButtonDownEvent{timeMs, x_, y_});
 }
 
-void TouchPointer::Motion(std::int32_t id, wl_fixed_t x, wl_fixed_t y, std::int16_t shift) noexcept
+void TouchPointer::Motion(std::int32_t id, int x, int y, std::int16_t shift) noexcept
 {
-    const int pixelX = Pixel(x);
-    const int pixelY = Pixel(y);
     // As for the pointer, a move within a pixel is no move in the window's pixels.
-    if (finger_ != id || (pixelX == x_ && pixelY == y_)) {
+    if (finger_ != id || (x == x_ && y == y_)) {
         return;
     }
-    x_ = pixelX;
-    y_ = pixelY;
+    x_ = x;
+    y_ = y;
     Queue(PointerMovedEvent{x_, y_, 1, shift});
 }
 

@@ -8,8 +8,6 @@
 
 #include "WaylandInputQueue.h"
 
-#include <wayland-client.h>
-
 #include <cstdint>
 #include <optional>
 
@@ -21,10 +19,12 @@ public:
     TouchPointer(const TouchPointer&) = delete;
     TouchPointer& operator=(const TouchPointer&) = delete;
 
-    // Finger `id` touched the window's surface at (x, y), at the compositor's time timeMs.
-    // shift: the modifier keys held, as pointer moves report them.
-    void Down(std::int32_t id, std::uint32_t timeMs, wl_fixed_t x, wl_fixed_t y, std::int16_t shift) noexcept;
-    void Motion(std::int32_t id, wl_fixed_t x, wl_fixed_t y, std::int16_t shift) noexcept;
+    // Finger `id` touched the window's surface at the compositor's time timeMs, on the
+    // client-area pixel (x, y), counted as the pointer's position is. shift: the modifier keys
+    // held, as pointer moves report them.
+    void Down(std::int32_t id, std::uint32_t timeMs, int x, int y, std::int16_t shift) noexcept;
+    // Finger `id` moved to the client-area pixel (x, y).
+    void Motion(std::int32_t id, int x, int y, std::int16_t shift) noexcept;
     void Up(std::int32_t id) noexcept;
     // The compositor took every touch over, or the touchscreen went: the finger down is lifted
     // without a click.
