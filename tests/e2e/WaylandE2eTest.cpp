@@ -78,6 +78,24 @@ std::optional<FrameMatcher::Placement> WaitForFrameOnOutput(const WaylandSession
     return WaitUntil(shown, timeout, interval) ? placed : std::nullopt;
 }
 
+// How many rows of the output the pointer's image covers around an output pixel: the rows in
+// which a shot with the pointer there differs from one without it, within `reach` pixels of it.
+int RowsCovered(const Screenshot& without, const Screenshot& with, int x, int y, int reach)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int row = std::max(0, y - reach); row < std::min(with.height, y + reach); ++row) {
+        for (int column = std::max(0, x - reach); column < std::min(with.width, x + reach); ++column) {
+            if (!(with.At(column, row) == without.At(column, row))) {
+                top = top < 0 ? row : top;
+                bottom = row;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
 using SessionCase = std::tuple<Compositor, int>; // the compositor, the output scale
 
 std::string CaseName(const ::testing::TestParamInfo<SessionCase>& info)
@@ -271,6 +289,57 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
     }
     EXPECT_EQ(clicks, (std::vector<std::string>{"click", "click", "click", "dblclick"}));
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+}
+
+// Over the picture the pointer is the desktop's cursor: the cursor theme's, at the session's
+// XCURSOR_SIZE (24 where it is no size), drawn at the output's scale. A cursor of size S covers
+// more than half of S x scale output rows and no more than S x scale; the program's own arrow,
+// there only when no theme loads, covers 20 x scale whatever the size.
+TEST_P(WaylandE2e, ThePointerOverThePictureIsTheDesktopsCursorAtItsSizeAndTheOutputsScale)
+{
+    if (!std::filesystem::exists("/usr/share/icons/Adwaita/cursors/left_ptr")) {
+        GTEST_SKIP() << "no Adwaita cursor theme here (Debian: adwaita-icon-theme)";
+    }
+    const struct {
+        const char* setting;
+        int size;
+    } sizes[] = {{"XCURSOR_SIZE=", 24}, {"XCURSOR_SIZE=48", 48}};
+    for (const auto& [setting, size] : sizes) {
+        // The shot without the cursor is taken with the pointer off the window; input_echo's
+        // picture stays as it is, so that only the cursor changes the shot after it.
+        ASSERT_TRUE(wayland->PointAt(0, 0));
+        int out = -1;
+        const auto echo = wayland->Start({INPUT_ECHO_BINARY, "10"}, &out, false, {"XCURSOR_THEME=Adwaita", setting});
+        OutputLines lines(out);
+        ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
+        const auto placed = WaitForFrame();
+        ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+        const auto without = wayland->CaptureOutput();
+        ASSERT_TRUE(without);
+
+        // The program sets the cursor as the pointer enters, which the pointer's first move
+        // comes with; the compositor then draws it into its output.
+        ASSERT_TRUE(EnterAtClient(*placed, 258, 194));
+        ASSERT_EQ(lines.Until(Move(0, 258, 194)).back(), Move(0, 258, 194));
+        const int x = OutputX(*placed, 258);
+        const int y = OutputY(*placed, 194);
+        int rows = 0;
+        int before = -1;
+        const bool steady = WaitUntil(
+            [&] {
+                const auto with = wayland->CaptureOutput();
+                before = rows;
+                rows = with ? RowsCovered(*without, *with, x, y, 2 * size * Scale()) : 0;
+                return rows > 0 && rows == before;
+            },
+            20s, 100ms);
+        EXPECT_TRUE(steady) << setting << ": no cursor drawn over the picture";
+        EXPECT_GT(rows, size * Scale() / 2) << setting;
+        EXPECT_LE(rows, size * Scale()) << setting;
+
+        ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+        EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+    }
 }
 
 TEST_P(WaylandE2e, TheTitleBarsCloseButtonEndsTheProgramWithStatusZero)

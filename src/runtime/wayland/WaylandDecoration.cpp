@@ -1,7 +1,9 @@
 #include "WaylandDecoration.h"
 
 #include "FormRuntime.h"
+#include "WaylandRegistry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,14 @@ namespace {
 
 // The desktop entry's id, by which the desktop matches the window to its launcher and icon.
 constexpr const char* AppId = "org.kov.KOV";
+
+// No output is this large; a compositor that configures more is not followed further, so that
+// the sizes of buffers stay far inside int.
+constexpr int LargestSide = 16384;
+
+constexpr libdecor_window_state SizeFixingStates = static_cast<libdecor_window_state>(
+    LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN | LIBDECOR_WINDOW_STATE_TILED_LEFT |
+    LIBDECOR_WINDOW_STATE_TILED_RIGHT | LIBDECOR_WINDOW_STATE_TILED_TOP | LIBDECOR_WINDOW_STATE_TILED_BOTTOM);
 
 // libdecor's title bar plugin asks the session bus for the cursor settings. Where the session
 // has no bus, libdbus would start one for it: it forks, execs dbus-launch along PATH, and a bus
@@ -33,6 +43,15 @@ void KeepTheSessionBusFromBeingStarted()
 }
 
 } // namespace
+
+ContentSize TakenSize(ContentSize own, ContentSize configured, bool fixedByCompositor)
+{
+    if (!fixedByCompositor) {
+        return own;
+    }
+    return {std::clamp(configured.width, own.width, std::max(own.width, LargestSide)),
+            std::clamp(configured.height, own.height, std::max(own.height, LargestSide))};
+}
 
 Decorations::Decorations(wl_display* display)
 {
@@ -60,7 +79,7 @@ void Decorations::Dispatch()
 
 DecoratedFrame::DecoratedFrame(const Decorations& decorations, wl_surface* content, const WindowLayout& layout,
                                FrameEvents& events)
-    : events_(events), width_(layout.clientWidth), height_(layout.clientHeight), title_(layout.caption)
+    : events_(events), size_{layout.clientWidth, layout.clientHeight}, title_(layout.caption)
 {
     interface_.configure = Configure;
     interface_.close = Close;
@@ -76,18 +95,25 @@ DecoratedFrame::DecoratedFrame(const Decorations& decorations, wl_surface* conte
     libdecor_frame_unset_capabilities(frame,
                                       static_cast<libdecor_capabilities>(LIBDECOR_ACTION_RESIZE |
                                                                          LIBDECOR_ACTION_FULLSCREEN));
-    libdecor_frame_set_min_content_size(frame, width_, height_);
-    libdecor_frame_set_max_content_size(frame, width_, height_);
+    libdecor_frame_set_min_content_size(frame, size_.width, size_.height);
+    libdecor_frame_set_max_content_size(frame, size_.width, size_.height);
     libdecor_frame_map(frame);
 }
 
-// The window's one size, whatever size the configuration suggests.
 void DecoratedFrame::Configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) noexcept
 {
     auto& self = *static_cast<DecoratedFrame*>(data);
-    const DecorState state(libdecor_state_new(self.width_, self.height_));
-    libdecor_frame_commit(frame, state.get(), configuration);
-    self.events_.Configured();
+    libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
+    const bool fixed = libdecor_configuration_get_window_state(configuration, &state) &&
+                       (state & SizeFixingStates) != 0;
+    ContentSize configured;
+    if (!libdecor_configuration_get_content_size(configuration, frame, &configured.width, &configured.height)) {
+        configured = {};
+    }
+    const ContentSize size = TakenSize(self.size_, configured, fixed);
+    const DecorState taken(libdecor_state_new(size.width, size.height));
+    libdecor_frame_commit(frame, taken.get(), configuration);
+    self.events_.Configured(size);
 }
 
 void DecoratedFrame::Close(libdecor_frame*, void* data) noexcept
@@ -98,6 +124,59 @@ void DecoratedFrame::Close(libdecor_frame*, void* data) noexcept
 void DecoratedFrame::CommitContent(libdecor_frame*, void* data) noexcept
 {
     static_cast<DecoratedFrame*>(data)->events_.CommitRequested();
+}
+
+ServerDecoratedFrame::ServerDecoratedFrame(const Globals& globals, wl_surface* content, const WindowLayout& layout,
+                                           FrameEvents& events)
+    : events_(events),
+      size_{layout.clientWidth, layout.clientHeight},
+      pending_(size_),
+      surface_(xdg_wm_base_get_xdg_surface(globals.WmBase(), content)),
+      toplevel_(xdg_surface_get_toplevel(surface_.get())),
+      decoration_(zxdg_decoration_manager_v1_get_toplevel_decoration(globals.DecorationManager(), toplevel_.get()))
+{
+    xdg_surface_add_listener(surface_.get(), &SurfaceListener, this);
+    xdg_toplevel_add_listener(toplevel_.get(), &ToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_.get(), std::string(layout.caption).c_str());
+    xdg_toplevel_set_app_id(toplevel_.get(), AppId);
+    xdg_toplevel_set_min_size(toplevel_.get(), size_.width, size_.height);
+    xdg_toplevel_set_max_size(toplevel_.get(), size_.width, size_.height);
+    zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    // The first commit, with no buffer, asks for the first configuration.
+    wl_surface_commit(content);
+}
+
+void ServerDecoratedFrame::ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                                             wl_array* states) noexcept
+{
+    auto& self = *static_cast<ServerDecoratedFrame*>(data);
+    bool fixed = false;
+    const auto* state = static_cast<const std::uint32_t*>(states->data);
+    for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i) {
+        switch (state[i]) {
+        case XDG_TOPLEVEL_STATE_MAXIMIZED:
+        case XDG_TOPLEVEL_STATE_FULLSCREEN:
+        case XDG_TOPLEVEL_STATE_TILED_LEFT:
+        case XDG_TOPLEVEL_STATE_TILED_RIGHT:
+        case XDG_TOPLEVEL_STATE_TILED_TOP:
+        case XDG_TOPLEVEL_STATE_TILED_BOTTOM: fixed = true; break;
+        default: break;
+        }
+    }
+    self.pending_ = TakenSize(self.size_, {width, height}, fixed);
+}
+
+// The toplevel's configuration is complete: take it.
+void ServerDecoratedFrame::SurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) noexcept
+{
+    auto& self = *static_cast<ServerDecoratedFrame*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    self.events_.Configured(self.pending_);
+}
+
+void ServerDecoratedFrame::ToplevelClose(void* data, xdg_toplevel*) noexcept
+{
+    static_cast<ServerDecoratedFrame*>(data)->events_.CloseRequested();
 }
 
 } // namespace kov::wayland

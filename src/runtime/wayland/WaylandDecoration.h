@@ -1,8 +1,11 @@
 #pragma once
-// The window's frame through libdecor: the xdg toplevel with its title and app id, and a title
-// bar with a close button drawn by libdecor's plugin where the compositor leaves decorations
-// to its clients (server-side ones where it offers them). The window has one size only: it
-// can be moved, minimised and closed, not resized, maximised or made full screen.
+// The window's frame: the xdg toplevel with its title, app id and one size, mapped from the
+// start. Where the compositor draws decorations itself (it offers xdg-decoration: KWin, sway
+// and others), the window's own toplevel asks it to, and libdecor is never loaded; elsewhere
+// (GNOME, weston) libdecor's plugin draws a title bar with a close button. The window can be
+// moved, minimised and closed, not resized or made full screen by the user. A compositor that
+// insists on a larger size (maximised, full screen, tiled, a kiosk) gets it: the client area
+// then lies centred on black in it.
 
 #include "Layout.h"
 #include "WaylandHandles.h"
@@ -10,6 +13,20 @@
 #include <string>
 
 namespace kov::wayland {
+
+class Globals;
+
+// A size in logical pixels.
+struct ContentSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ContentSize&) const = default;
+};
+
+// The size the window's surface takes for a configuration: its own size, or in a state whose
+// size the compositor fixes (maximised, full screen, tiled) the configured size where that is
+// larger, each way on its own. A configured 0 leaves the choice to the window.
+ContentSize TakenSize(ContentSize own, ContentSize configured, bool fixedByCompositor);
 
 // libdecor itself, for the connection.
 class Decorations {
@@ -33,16 +50,23 @@ private:
 class FrameEvents {
 public:
     virtual ~FrameEvents() = default;
-    // A configuration came and the frame took it: the window commits its content.
-    virtual void Configured() noexcept = 0;
+    // A configuration came and the frame took it, at the given size: the window commits its
+    // content at that size.
+    virtual void Configured(ContentSize size) noexcept = 0;
     // The user asked to close the window (its close button, or the compositor's own way).
     virtual void CloseRequested() noexcept = 0;
     // The frame changed its synchronised subsurfaces: the content surface must commit.
     virtual void CommitRequested() noexcept = 0;
 };
 
-// A frame around the content surface, mapped from the start.
-class DecoratedFrame {
+// The toplevel around the content surface, mapped while it exists.
+class Frame {
+public:
+    virtual ~Frame() = default;
+};
+
+// A frame that libdecor decorates.
+class DecoratedFrame final : public Frame {
 public:
     // Throws RuntimeError when libdecor cannot make one (the compositor lacks xdg-shell).
     DecoratedFrame(const Decorations& decorations, wl_surface* content, const WindowLayout& layout,
@@ -57,11 +81,39 @@ private:
     static void DismissPopup(libdecor_frame*, const char*, void*) noexcept {}
 
     FrameEvents& events_;
-    int width_;
-    int height_;
+    ContentSize size_;
     std::string title_;
     libdecor_frame_interface interface_{};
     DecorFrame frame_;
+};
+
+// A frame that the compositor decorates: an xdg toplevel of the window's own, asking for
+// server-side decorations.
+class ServerDecoratedFrame final : public Frame {
+public:
+    // globals must have the xdg-shell and decoration managers.
+    ServerDecoratedFrame(const Globals& globals, wl_surface* content, const WindowLayout& layout,
+                         FrameEvents& events);
+    ServerDecoratedFrame(const ServerDecoratedFrame&) = delete;
+    ServerDecoratedFrame& operator=(const ServerDecoratedFrame&) = delete;
+
+private:
+    static void SurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) noexcept;
+    static constexpr xdg_surface_listener SurfaceListener{SurfaceConfigure};
+    static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                                  wl_array* states) noexcept;
+    static void ToplevelClose(void* data, xdg_toplevel*) noexcept;
+    static void ConfigureBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) noexcept {}
+    static void WmCapabilities(void*, xdg_toplevel*, wl_array*) noexcept {}
+    static constexpr xdg_toplevel_listener ToplevelListener{ToplevelConfigure, ToplevelClose, ConfigureBounds,
+                                                            WmCapabilities};
+
+    FrameEvents& events_;
+    ContentSize size_;
+    ContentSize pending_; // the size of the configuration on its way
+    XdgSurface surface_;
+    XdgToplevel toplevel_;
+    XdgToplevelDecoration decoration_;
 };
 
 } // namespace kov::wayland

@@ -1,9 +1,12 @@
 #pragma once
 // Owners for what the Wayland back end holds: client-side proxies (each destroyed with its own
-// request), libdecor's objects and file descriptors.
+// request), libdecor's objects, cursor themes and file descriptors.
 
 #include <libdecor.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xdg-decoration-unstable-v1-client-protocol.h>
+#include <xdg-shell-client-protocol.h>
 
 #include <memory>
 #include <unistd.h>
@@ -56,6 +59,20 @@ inline void Destroy(wl_keyboard* keyboard)
         wl_keyboard_destroy(keyboard);
     }
 }
+inline void Destroy(wl_touch* touch)
+{
+    if (wl_touch_get_version(touch) >= WL_TOUCH_RELEASE_SINCE_VERSION) {
+        wl_touch_release(touch);
+    } else {
+        wl_touch_destroy(touch);
+    }
+}
+inline void Destroy(wl_cursor_theme* theme) { wl_cursor_theme_destroy(theme); }
+inline void Destroy(xdg_wm_base* base) { xdg_wm_base_destroy(base); }
+inline void Destroy(xdg_surface* surface) { xdg_surface_destroy(surface); }
+inline void Destroy(xdg_toplevel* toplevel) { xdg_toplevel_destroy(toplevel); }
+inline void Destroy(zxdg_decoration_manager_v1* manager) { zxdg_decoration_manager_v1_destroy(manager); }
+inline void Destroy(zxdg_toplevel_decoration_v1* decoration) { zxdg_toplevel_decoration_v1_destroy(decoration); }
 inline void Destroy(libdecor* context) { libdecor_unref(context); }
 inline void Destroy(libdecor_frame* frame) { libdecor_frame_unref(frame); }
 inline void Destroy(libdecor_state* state) { libdecor_state_free(state); }
@@ -68,7 +85,7 @@ struct ProxyDeleter {
     }
 };
 
-// A proxy (or libdecor object) that goes when its owner does.
+// A proxy (or libdecor object, or cursor theme) that goes when its owner does.
 template <typename T>
 using Proxy = std::unique_ptr<T, ProxyDeleter>;
 
@@ -87,6 +104,13 @@ using WlCallback = Proxy<wl_callback>;
 using WlSeat = Proxy<wl_seat>;
 using WlPointer = Proxy<wl_pointer>;
 using WlKeyboard = Proxy<wl_keyboard>;
+using WlTouch = Proxy<wl_touch>;
+using WlCursorTheme = Proxy<wl_cursor_theme>;
+using XdgWmBase = Proxy<xdg_wm_base>;
+using XdgSurface = Proxy<xdg_surface>;
+using XdgToplevel = Proxy<xdg_toplevel>;
+using XdgDecorationManager = Proxy<zxdg_decoration_manager_v1>;
+using XdgToplevelDecoration = Proxy<zxdg_toplevel_decoration_v1>;
 using DecorContext = Proxy<libdecor>;
 using DecorFrame = Proxy<libdecor_frame>;
 using DecorState = Proxy<libdecor_state>;

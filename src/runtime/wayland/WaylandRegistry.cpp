@@ -23,10 +23,23 @@ Globals::Globals(Connection& connection, Outputs& outputs, InputSeat& seat)
 {
     wl_registry_add_listener(registry_.get(), &Listener, this);
     connection.Roundtrip(); // the globals
+    BindServerDecorations();
     connection.Roundtrip(); // what the bound ones say at once: output scales, seat capabilities
     if (!compositor_ || !subcompositor_ || !shm_) {
         throw RuntimeError("the Wayland compositor lacks surfaces, subsurfaces or shared memory");
     }
+}
+
+void Globals::BindServerDecorations()
+{
+    if (wmBaseOffer_.name == 0 || decorationOffer_.name == 0) {
+        return;
+    }
+    wmBase_ = XdgWmBase(
+        Bind<xdg_wm_base>(registry_.get(), wmBaseOffer_.name, xdg_wm_base_interface, wmBaseOffer_.version, 2));
+    xdg_wm_base_add_listener(wmBase_.get(), &WmBaseListener, nullptr);
+    decorationManager_ = XdgDecorationManager(Bind<zxdg_decoration_manager_v1>(
+        registry_.get(), decorationOffer_.name, zxdg_decoration_manager_v1_interface, decorationOffer_.version, 1));
 }
 
 bool Globals::ScalesBuffers() const
@@ -46,6 +59,10 @@ void Globals::Global(void* data, wl_registry* registry, std::uint32_t name, cons
         self.subcompositor_ = WlSubcompositor(Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1));
     } else if (kind == wl_shm_interface.name && !self.shm_) {
         self.shm_ = WlShm(Bind<wl_shm>(registry, name, wl_shm_interface, version, 1));
+    } else if (kind == xdg_wm_base_interface.name) {
+        self.wmBaseOffer_ = {name, version};
+    } else if (kind == zxdg_decoration_manager_v1_interface.name) {
+        self.decorationOffer_ = {name, version};
     } else if (kind == wl_output_interface.name) {
         // Version 2 brings the scale, 3 the release request.
         self.outputs_.Add(Bind<wl_output>(registry, name, wl_output_interface, version, 3), name);

@@ -28,7 +28,8 @@ std::int16_t ButtonBit(std::uint32_t button)
 
 } // namespace
 
-InputSeat::InputSeat(InputQueue& queue) : queue_(queue), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS))
+InputSeat::InputSeat(InputQueue& queue)
+    : queue_(queue), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)), touchPointer_(queue)
 {
 }
 
@@ -57,6 +58,22 @@ void InputSeat::Track(wl_surface* surface, CursorSetter setCursor)
     setCursor_ = std::move(setCursor);
 }
 
+void InputSeat::SetOrigin(int x, int y)
+{
+    originX_ = x;
+    originY_ = y;
+}
+
+int InputSeat::LocalX(wl_fixed_t x) const
+{
+    return Pixel(x) - originX_;
+}
+
+int InputSeat::LocalY(wl_fixed_t y) const
+{
+    return Pixel(y) - originY_;
+}
+
 void InputSeat::Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept
 {
     static_cast<InputSeat*>(data)->SetCapabilities(capabilities);
@@ -82,15 +99,27 @@ void InputSeat::SetCapabilities(std::uint32_t capabilities)
         keymap_.reset();
         repeat_.Stop();
     }
+    const bool hasTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
+    if (hasTouch && !touch_) {
+        touch_ = WlTouch(wl_seat_get_touch(seat_.get()));
+        wl_touch_add_listener(touch_.get(), &TouchListener, this);
+    } else if (!hasTouch && touch_) {
+        touch_.reset();
+        touchPointer_.Cancel();
+    }
+}
+
+std::int16_t InputSeat::Shift() const
+{
+    return keymap_ ? keymap_->ShiftState() : std::int16_t{0};
 }
 
 void InputSeat::QueueMove()
 {
-    const std::int16_t shift = keymap_ ? keymap_->ShiftState() : std::int16_t{0};
-    queue_.Push(PointerMovedEvent{x_, y_, buttons_, shift});
+    queue_.Push(PointerMovedEvent{x_, y_, buttons_, Shift()});
 }
 
-void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+void InputSeat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
                       wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
@@ -98,13 +127,19 @@ void InputSeat::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_
     if (!self.pointerInside_) {
         return;
     }
-    self.x_ = Pixel(x);
-    self.y_ = Pixel(y);
+    self.x_ = self.LocalX(x);
+    self.y_ = self.LocalY(y);
     self.buttons_ = 0;
-    if (self.setCursor_) {
-        self.setCursor_(pointer, serial);
-    }
+    self.enterSerial_ = serial;
+    self.RefreshCursor();
     self.QueueMove();
+}
+
+void InputSeat::RefreshCursor() noexcept
+{
+    if (pointerInside_ && setCursor_) {
+        setCursor_(pointer_.get(), enterSerial_);
+    }
 }
 
 void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept
@@ -117,8 +152,8 @@ void InputSeat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexc
 void InputSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<InputSeat*>(data);
-    const int pixelX = Pixel(x);
-    const int pixelY = Pixel(y);
+    const int pixelX = self.LocalX(x);
+    const int pixelY = self.LocalY(y);
     // Moves within a pixel (on a scaled output the pointer moves in fractions of one) and the
     // motion that repeats where the pointer entered are no moves in the window's pixels.
     if (!self.pointerInside_ || (pixelX == self.x_ && pixelY == self.y_)) {
@@ -147,6 +182,34 @@ void InputSeat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t tim
     } else {
         self.queue_.Push(ButtonUpEvent{self.x_, self.y_});
     }
+}
+
+void InputSeat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface,
+                          std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    // Only a finger on the surface the pointer counts over is the pointer: one on the title bar
+    // or the frame's edge is libdecor's. Its motion and lift come here wherever it goes then.
+    if (surface != nullptr && surface == self.surface_) {
+        self.touchPointer_.Down(id, time, self.LocalX(x), self.LocalY(y), self.Shift());
+    }
+}
+
+void InputSeat::TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept
+{
+    static_cast<InputSeat*>(data)->touchPointer_.Up(id);
+}
+
+void InputSeat::TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
+                            wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<InputSeat*>(data);
+    self.touchPointer_.Motion(id, self.LocalX(x), self.LocalY(y), self.Shift());
+}
+
+void InputSeat::TouchCancel(void* data, wl_touch*) noexcept
+{
+    static_cast<InputSeat*>(data)->touchPointer_.Cancel();
 }
 
 void InputSeat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,

@@ -1,12 +1,14 @@
 #pragma once
-// The seat's keyboard and pointer, as the compositor offers them (they may come and go, or
-// never be there), turned into queued input: typed characters with their repeats, the left
-// button, and pointer moves over the window's own surface.
+// The seat's keyboard, pointer and touchscreen, as the compositor offers them (they may come and
+// go, or never be there), turned into queued input: typed characters with their repeats, the
+// left button, and pointer moves over the window's own surface (a finger on it is the pointer
+// with the left button held).
 
 #include "Keyboard.h"
 #include "WaylandHandles.h"
 #include "WaylandInputQueue.h"
 #include "WaylandKeyRepeat.h"
+#include "WaylandTouch.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +29,14 @@ public:
     void Add(wl_seat* seat, std::uint32_t name);
     void Remove(std::uint32_t name);
 
-    // Pointer input counts over this surface only (the frame's surfaces are libdecor's own).
+    // Pointer and touch input counts over this surface only (the frame's surfaces are libdecor's
+    // own).
     void Track(wl_surface* surface, CursorSetter setCursor);
+    // Shows the pointer's image again while the pointer is over the surface (the window's
+    // scale changed under it).
+    void RefreshCursor() noexcept;
+    // Positions count from this point of the tracked surface (where the client area lies on it).
+    void SetOrigin(int x, int y);
     // Queues the key repeats due by now.
     void QueueRepeats(KeyRepeat::Clock::time_point now);
 
@@ -36,12 +44,16 @@ private:
     void SetCapabilities(std::uint32_t capabilities);
     void QueueTyped(std::uint32_t key, int times);
     void QueueMove();
+    std::int16_t Shift() const;
+    // A surface position as client-area pixels.
+    int LocalX(wl_fixed_t x) const;
+    int LocalY(wl_fixed_t y) const;
 
     static void Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept;
     static void Name(void*, wl_seat*, const char*) noexcept {}
     static constexpr wl_seat_listener SeatListener{Capabilities, Name};
 
-    static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+    static void Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
                       wl_fixed_t y) noexcept;
     static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept;
     static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept;
@@ -55,6 +67,18 @@ private:
     static void AxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) noexcept {}
     static constexpr wl_pointer_listener PointerListener{Enter, Leave,      Motion,   Button,       Axis,
                                                          Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
+
+    static void TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface,
+                          std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept;
+    static void TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept;
+    static void TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
+                            wl_fixed_t y) noexcept;
+    static void TouchFrame(void*, wl_touch*) noexcept {}
+    static void TouchCancel(void* data, wl_touch*) noexcept;
+    static void TouchShape(void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) noexcept {}
+    static void TouchOrientation(void*, wl_touch*, std::int32_t, wl_fixed_t) noexcept {}
+    static constexpr wl_touch_listener TouchListener{TouchDown,   TouchUp,    TouchMotion,     TouchFrame,
+                                                     TouchCancel, TouchShape, TouchOrientation};
 
     static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
                        std::uint32_t size) noexcept;
@@ -74,12 +98,17 @@ private:
     std::uint32_t seatName_ = 0;
     WlPointer pointer_;
     WlKeyboard keyboard_;
+    WlTouch touch_;
     std::optional<Keyboard> keymap_;
     KeyRepeat repeat_;
+    TouchPointer touchPointer_;
 
     wl_surface* surface_ = nullptr;
     CursorSetter setCursor_;
     bool pointerInside_ = false;
+    std::uint32_t enterSerial_ = 0; // the serial of the pointer's last entry
+    int originX_ = 0;
+    int originY_ = 0;
     int x_ = 0;
     int y_ = 0;
     std::int16_t buttons_ = 0;

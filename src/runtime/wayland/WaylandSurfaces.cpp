@@ -1,5 +1,6 @@
 #include "WaylandSurfaces.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace kov::wayland {
@@ -66,10 +67,19 @@ WlBuffer EdgeImage::MakeBuffer() const
 }
 
 ContentSurface::ContentSurface(const Globals& globals, const WindowLayout& layout)
-    : globals_(globals), surface_(wl_compositor_create_surface(globals.Compositor()))
+    : globals_(globals),
+      clientSize_{layout.clientWidth, layout.clientHeight},
+      size_(clientSize_),
+      surface_(wl_compositor_create_surface(globals.Compositor()))
 {
     wl_surface_add_listener(surface_.get(), &Listener, this);
-    SetOpaque(globals_, surface_.get(), layout.clientWidth, layout.clientHeight);
+    SetOpaque(globals_, surface_.get(), size_.width, size_.height);
+}
+
+void ContentSurface::Resize(ContentSize size)
+{
+    size_ = {std::max(size.width, clientSize_.width), std::max(size.height, clientSize_.height)};
+    SetOpaque(globals_, surface_.get(), size_.width, size_.height);
 }
 
 void ContentSurface::Enter(void* data, wl_surface*, wl_output* output) noexcept
@@ -86,9 +96,17 @@ void ContentSurface::Leave(void* data, wl_surface*, wl_output* output) noexcept
 
 void ContentSurface::Commit(const EdgeImage& edge)
 {
-    if (scale_ != edge.Scale()) {
-        buffer_ = edge.MakeBuffer();
-        scale_ = edge.Scale();
+    if (scale_ != edge.Scale() || attachedSize_ != size_) {
+        const int scale = edge.Scale();
+        if (size_ == clientSize_) {
+            buffer_ = edge.MakeBuffer();
+        } else {
+            // Black, and never written: the layers show the edge and the picture above it.
+            const SharedPixels ground(size_.width * scale, size_.height * scale, SharedPixels::Access::Written);
+            buffer_ = ground.MakeBuffer(globals_.Shm());
+        }
+        scale_ = scale;
+        attachedSize_ = size_;
         Attach(globals_, surface_.get(), buffer_.get(), scale_);
     }
     wl_surface_commit(surface_.get());
@@ -100,19 +118,25 @@ void ContentSurface::Detach()
     wl_surface_commit(surface_.get());
     buffer_.reset();
     scale_ = 0;
+    attachedSize_ = {};
 }
 
 Layer::Layer(const Globals& globals, wl_surface* parent, Rect area)
-    : globals_(globals), parent_(parent), surface_(wl_compositor_create_surface(globals.Compositor())),
+    : globals_(globals), parent_(parent), area_(area), surface_(wl_compositor_create_surface(globals.Compositor())),
       subsurface_(wl_subcompositor_get_subsurface(globals.Subcompositor(), surface_.get(), parent))
 {
-    wl_subsurface_set_position(subsurface_.get(), area.x, area.y);
+    Place(0, 0);
     wl_subsurface_set_desync(subsurface_.get());
     // The pointer goes through to the content surface: the seat then has one surface to watch,
     // and positions come in client-area pixels as they are.
     const WlRegion none(wl_compositor_create_region(globals.Compositor()));
     wl_surface_set_input_region(surface_.get(), none.get());
     SetOpaque(globals, surface_.get(), area.width, area.height);
+}
+
+void Layer::Place(int x, int y)
+{
+    wl_subsurface_set_position(subsurface_.get(), x + area_.x, y + area_.y);
 }
 
 void Layer::Attach(wl_buffer* buffer, int scale)

@@ -18,6 +18,7 @@
 
 #include "FormRuntime.h"
 #include "Layout.h"
+#include "WaylandDecoration.h"
 #include "WaylandHandles.h"
 #include "WaylandPicture.h"
 #include "WaylandRegistry.h"
@@ -49,7 +50,9 @@ private:
     int scale_ = 0;
 };
 
-// The surface libdecor frames.
+// The surface the frame takes as the window's: it takes the input and holds the sunken edge on
+// black. At a size larger than the client area (one the compositor insists on), it is black
+// all over, and the client area lies centred in it.
 class ContentSurface {
 public:
     explicit ContentSurface(const Globals& globals, const WindowLayout& layout);
@@ -60,7 +63,15 @@ public:
     // The outputs the surface is on, as the compositor says.
     const std::set<wl_output*>& Outputs() const { return outputs_; }
 
-    // Attaches the edge (when it is not attached yet at its scale) and commits.
+    ContentSize Size() const { return size_; }
+    // Where the client area's top-left corner lies on the surface.
+    int OriginX() const { return (size_.width - clientSize_.width) / 2; }
+    int OriginY() const { return (size_.height - clientSize_.height) / 2; }
+    // Takes the size (at least the client area's) at the next commit.
+    void Resize(ContentSize size);
+
+    // Attaches the edge, or the black ground at a larger size (when not attached yet at its
+    // scale and size), and commits.
     void Commit(const EdgeImage& edge);
     // Takes the content off the screen.
     void Detach();
@@ -71,9 +82,12 @@ private:
     static constexpr wl_surface_listener Listener{Enter, Leave};
 
     const Globals& globals_;
+    const ContentSize clientSize_;
+    ContentSize size_;
     WlSurface surface_;
     WlBuffer buffer_;
     int scale_ = 0;
+    ContentSize attachedSize_;
     std::set<wl_output*> outputs_;
 };
 
@@ -87,6 +101,9 @@ public:
 
     wl_surface* Get() const { return surface_.get(); }
     wl_surface* Parent() const { return parent_; }
+    // Places the layer with the client area's top-left corner at (x, y) on the parent, from the
+    // parent's next commit.
+    void Place(int x, int y);
     // Attaches the buffer, drawn for the scale, to go up at the next commit.
     void Attach(wl_buffer* buffer, int scale);
     void Commit();
@@ -94,6 +111,7 @@ public:
 private:
     const Globals& globals_;
     wl_surface* parent_;
+    Rect area_;
     WlSurface surface_;
     WlSubsurface subsurface_;
     bool shown_ = false;
@@ -106,6 +124,7 @@ public:
 
     // Shows the edge, when it is not shown yet at its scale.
     void Show(const EdgeImage& edge);
+    void Place(int x, int y) { layer_.Place(x, y); }
 
 private:
     Layer layer_;
@@ -124,6 +143,7 @@ public:
     void Put(const PictureRef& picture, int scale, Clock::time_point now);
     // Commits the picture held, once the frame callback has come.
     void CommitDue(Clock::time_point now);
+    void Place(int x, int y) { layer_.Place(x, y); }
 
 private:
     static constexpr std::chrono::seconds LostCallback{1};

@@ -13,7 +13,9 @@
 #include "WaylandSurfaces.h"
 #include "WindowLook.h"
 
+#include <exception>
 #include <optional>
+#include <utility>
 
 namespace kov {
 
@@ -33,7 +35,7 @@ public:
     void ShowErrorUntilDismissed(const std::string& message) override;
 
 private:
-    void Configured() noexcept override;
+    void Configured(ContentSize size) noexcept override;
     void CloseRequested() noexcept override;
     void CommitRequested() noexcept override;
 
@@ -43,6 +45,10 @@ private:
     void Dispatch(int timeoutMs);
     // Follows the scale of the outputs the window is on.
     void FollowScale();
+    // Takes a configuration's size: the client area centred in it.
+    void TakeSize(ContentSize size);
+    // The layers over the client area, where it lies on the content surface.
+    void PlaceLayers();
 
     WindowLayout layout_;
     Rect pictureArea_;
@@ -54,7 +60,8 @@ private:
     // Pictures are made for this scale on the workers, before the window knows its output.
     const int firstScale_;
     int scale_;
-    Decorations decorations_;
+    // libdecor, only where the window must draw its own decorations.
+    std::optional<Decorations> decorations_;
     EdgeImage edge_;
     ContentSurface content_;
     Cursor cursor_;
@@ -62,8 +69,10 @@ private:
     std::optional<EdgeLayer> edgeLayer_;
     std::optional<PictureLayer> pictures_;
     PictureRef shown_; // the picture last put
-    std::unique_ptr<DecoratedFrame> frame_;
+    std::unique_ptr<Frame> frame_;
     bool configured_ = false;
+    // What went wrong in a listener, which must not throw: thrown again by the next dispatch.
+    std::exception_ptr listenerFailure_;
 };
 
 Window::Window(const WindowLayout& layout)
@@ -73,11 +82,13 @@ Window::Window(const WindowLayout& layout)
       globals_(connection_, outputs_, seat_),
       firstScale_(globals_.ScalesBuffers() ? outputs_.LargestScale() : 1),
       scale_(firstScale_),
-      decorations_(connection_.Get()),
       edge_(globals_, layout),
       content_(globals_, layout),
       cursor_(globals_.Compositor(), globals_.Shm())
 {
+    if (!globals_.DecorationManager()) {
+        decorations_.emplace(connection_.Get());
+    }
     edge_.Draw(scale_);
     seat_.Track(content_.Get(), [this](wl_pointer* pointer, std::uint32_t serial) {
         cursor_.Show(pointer, serial, scale_);
@@ -96,7 +107,11 @@ void Window::Show()
         return;
     }
     configured_ = false;
-    frame_ = std::make_unique<DecoratedFrame>(decorations_, content_.Get(), layout_, *this);
+    if (decorations_) {
+        frame_ = std::make_unique<DecoratedFrame>(*decorations_, content_.Get(), layout_, *this);
+    } else {
+        frame_ = std::make_unique<ServerDecoratedFrame>(globals_, content_.Get(), layout_, *this);
+    }
     // On the screen when this returns: the first configuration maps it.
     while (!configured_) {
         Dispatch(-1);
@@ -104,19 +119,45 @@ void Window::Show()
     connection_.Flush();
 }
 
-void Window::Configured() noexcept
+void Window::Configured(ContentSize size) noexcept
 {
-    content_.Commit(edge_);
-    configured_ = true;
-    // libdecor has made its surfaces by now: the layers, made after them, go above them. Each
-    // takes its place with the content's next commit, which its first commit makes.
-    if (!pictures_) {
-        edgeLayer_.emplace(globals_, content_.Get(), layout_);
-        edgeLayer_->Show(edge_);
-        pictures_.emplace(globals_, content_.Get(), pictureArea_);
-        if (shown_) {
-            pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
+    try {
+        TakeSize(size);
+        content_.Commit(edge_);
+        configured_ = true;
+        // The frame has made its surfaces by now: the layers, made after them, go above them.
+        // Each takes its place with the content's next commit, which its first commit makes.
+        if (!pictures_) {
+            edgeLayer_.emplace(globals_, content_.Get(), layout_);
+            pictures_.emplace(globals_, content_.Get(), pictureArea_);
+            PlaceLayers();
+            edgeLayer_->Show(edge_);
+            if (shown_) {
+                pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
+            }
         }
+    } catch (...) {
+        listenerFailure_ = std::current_exception();
+    }
+}
+
+void Window::TakeSize(ContentSize size)
+{
+    if (size == content_.Size()) {
+        return;
+    }
+    content_.Resize(size);
+    seat_.SetOrigin(content_.OriginX(), content_.OriginY());
+    PlaceLayers();
+}
+
+void Window::PlaceLayers()
+{
+    if (edgeLayer_) {
+        edgeLayer_->Place(content_.OriginX(), content_.OriginY());
+    }
+    if (pictures_) {
+        pictures_->Place(content_.OriginX(), content_.OriginY());
     }
 }
 
@@ -151,8 +192,13 @@ void Window::Put(const PictureRef& picture)
 void Window::Dispatch(int timeoutMs)
 {
     connection_.Dispatch(timeoutMs);
-    decorations_.Dispatch();
+    if (decorations_) {
+        decorations_->Dispatch();
+    }
     connection_.CheckAlive();
+    if (listenerFailure_) {
+        std::rethrow_exception(std::exchange(listenerFailure_, nullptr));
+    }
     FollowScale();
 }
 
@@ -166,6 +212,7 @@ void Window::FollowScale()
         return;
     }
     scale_ = scale;
+    seat_.RefreshCursor();
     edge_.Draw(scale_);
     if (configured_) {
         content_.Commit(edge_);
