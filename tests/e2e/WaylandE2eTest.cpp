@@ -537,17 +537,21 @@ TEST_P(WaylandImposedSize, TheClientAreaStaysWholeAndUnscaledInTheMiddleOnBlack)
     const int right = wayland->OutputWidth() - 1;
     const int bottom = wayland->OutputHeight() - 1;
     const int middle = OutputY(*placed, 193);
-    const std::pair<int, int> around[] = {{0, 0},      {right, 0},      {0, bottom},
-                                          {right, bottom}, {0, middle}, {OutputX(*placed, -1), middle},
+    // Not the top-left corner: the compositor draws its pointer there.
+    const std::pair<int, int> around[] = {{right, 0},      {0, bottom}, {right, bottom},
+                                          {0, middle},     {OutputX(*placed, -1), middle},
                                           {OutputX(*placed, 516), middle}, {right, middle}};
     for (const auto& [x, y] : around) {
         EXPECT_EQ(shot->At(x, y), black) << "output pixel " << x << "," << y;
     }
 
+    // The window now lies under the pointer in the top-left corner too, which it reports as a
+    // move outside the client area; the move onto the picture comes last.
     ASSERT_TRUE(PointAtClient(*placed, 130, 98));
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
-    const std::vector<std::string> seen = lines.Until("key 27");
-    EXPECT_EQ(Only(seen, "move"), std::vector<std::string>{Move(0, 130, 98)});
+    const std::vector<std::string> moves = Only(lines.Until("key 27"), "move");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), Move(0, 130, 98));
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
