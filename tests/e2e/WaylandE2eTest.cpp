@@ -490,12 +490,14 @@ TEST_P(WaylandCompositorLost, EndsTheProgramWithStatusOneAndAMessage)
     EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
 }
 
-// KWin decorates windows itself (xdg-decoration, server side): the program then draws no title
-// bar, and no library that would draw one (cairo, pango, fontconfig) is mapped into it.
+// KWin and sway decorate windows themselves (xdg-decoration, server side): the program then
+// draws no title bar, and no library that would draw one (cairo, pango, fontconfig) is mapped
+// into it.
 class WaylandServerDecorations : public WaylandE2e {};
 
 INSTANTIATE_TEST_SUITE_P(Compositor, WaylandServerDecorations,
-                         ::testing::Values(SessionCase{Compositor::KWin, 1}), CaseName);
+                         ::testing::Values(SessionCase{Compositor::KWin, 1}, SessionCase{Compositor::Sway, 1}),
+                         CaseName);
 
 TEST_P(WaylandServerDecorations, NoLibraryThatDrawsATitleBarIsMapped)
 {
@@ -508,13 +510,14 @@ TEST_P(WaylandServerDecorations, NoLibraryThatDrawsATitleBarIsMapped)
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
-// weston's kiosk shell makes every window as large as its output: the client area stays the
+// weston's kiosk shell and cage make every window as large as the output: the client area stays the
 // program's own size, unscaled and whole, in the middle of the output on black, and pointer
 // positions keep the picture's scale.
 class WaylandImposedSize : public WaylandE2e {};
 
 INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandImposedSize,
-                         ::testing::Values(SessionCase{Compositor::Kiosk, 1}, SessionCase{Compositor::Kiosk, 2}),
+                         ::testing::Values(SessionCase{Compositor::Kiosk, 1}, SessionCase{Compositor::Kiosk, 2},
+                                           SessionCase{Compositor::Cage, 1}),
                          CaseName);
 
 TEST_P(WaylandImposedSize, TheClientAreaStaysWholeAndUnscaledInTheMiddleOnBlack)

@@ -90,7 +90,14 @@ const CompositorKind& KindOf(Compositor compositor)
                                             std::to_string(s.height), "--scale", std::to_string(s.scale)};
         },
         [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; }};
+    // No command: a session of either is not set up (see the header).
+    static const CompositorKind sway{"sway", "sway", 1100, 760, true, false, false, false, false, nullptr, NoMore};
+    static const CompositorKind cage{"cage", "cage", 1100, 760, true, false, false, false, false, nullptr, NoMore};
     switch (compositor) {
+    case Compositor::Sway:
+        return sway;
+    case Compositor::Cage:
+        return cage;
     case Compositor::Weston:
         return weston;
     case Compositor::Kiosk:
@@ -148,6 +155,10 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
                          .serverArguments = {}})
 {
     const CompositorKind& kind = KindOf(compositor);
+    if (kind.command == nullptr) {
+        throw CompositorUnavailable(std::string(kind.name) + (geteuid() == 0 ? " refuses to run as root"
+                                                                             : ": no session of it is set up here"));
+    }
     const auto program = OnPath(kind.program);
     if (!program) {
         const std::string missing = std::string(kind.program) + " is not installed";
