@@ -4,8 +4,9 @@
 // the title bar, frames on show as soon as they are put and as fast as the pace asks, and a clean
 // failure when the compositor goes. Each session's compositor is nested on a private X server
 // that carries the real input: the tests that make the window's look run on weston and on
-// mutter, each at output scales 1 and 2; KWin, which decorates windows itself, and weston's kiosk
-// shell, which makes every window as large as the output, have tests of their own.
+// mutter, each at output scales 1 and 2; KWin (and sway), which decorate windows themselves, and
+// weston's kiosk shell (and cage), which make every window as large as the output, have tests of
+// their own. A compositor that cannot run here is skipped with the reason.
 
 #include "FrameMatcher.h"
 #include "Layout.h"
@@ -251,7 +252,7 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
                                   "KP_Divide", "asterisk", "minus", "a", "Return"}));
     std::vector<std::string> seen = lines.Until("key 13");
     // Corners and middle of the picture, then a drag with the left button held. Each move is
-    // seen before the next is made.
+    // seen before the next is made, so that a compositor cannot merge two of them into one.
     const struct {
         int x, y;
         bool held;
