@@ -7,7 +7,7 @@ if(NOT KOV_WAYLAND_PROTOCOLS OR NOT KOV_WAYLAND_SCANNER)
   message(FATAL_ERROR "wayland-protocols and wayland-scanner are needed (Debian: wayland-protocols, libwayland-dev)")
 endif()
 
-set(KOV_WAYLAND_GENERATED_INCLUDE_DIRS ${CMAKE_CURRENT_BINARY_DIR}/wayland-protocols)
+set(KOV_WAYLAND_GENERATED_INCLUDE_DIRS ${PROJECT_BINARY_DIR}/wayland-protocols)
 set(KOV_WAYLAND_GENERATED_SOURCES)
 foreach(protocol stable/xdg-shell/xdg-shell unstable/xdg-decoration/xdg-decoration-unstable-v1)
   get_filename_component(name ${protocol} NAME)
