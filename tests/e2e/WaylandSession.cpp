@@ -36,68 +36,85 @@ std::vector<std::string> WestonCommand(const Setting& setting, const std::string
             "--height=" + std::to_string(setting.height)};
 }
 
+std::vector<std::string> NoMore(const Setting&)
+{
+    return {};
+}
+
 // What sets one compositor apart from the others.
 struct CompositorKind {
     const char* name;
     const char* program; // looked up on PATH
     // The output in its own units. mutter paints its whole output on every frame, in software:
     // just room for the window keeps that fast enough for dozens of frames a second.
-    int width;
-    int height;
-    bool optional;       // tests skip it when it cannot run here
-    bool ownBus;         // runs on a session bus of its own, as on a desktop
+    int width = 1100;
+    int height = 760;
+    bool optional = false; // tests skip it when it cannot run here
+    bool ownBus = false;   // runs on a session bus of its own, as on a desktop
     // Run from a copy without the program's file capabilities: where the process may not gain
     // them (a container's bounding set), exec refuses a program that carries them.
-    bool privateCopy;
+    bool privateCopy = false;
     // weston's X11 backend moves its pointer by how far the X pointer moved, not to where it is.
-    bool relativePointer;
+    bool relativePointer = false;
     // mutter's nested backend passes on pointer motion only while a button is held; without
     // one, a client learns where the pointer is only when it enters its surface.
-    bool motionOnlyWhenHeld;
-    std::vector<std::string> (*command)(const Setting&);
-    std::vector<std::string> (*environment)(const Setting&);
+    bool motionOnlyWhenHeld = false;
+    std::vector<std::string> (*command)(const Setting&) = nullptr; // none: no session is set up
+    std::vector<std::string> (*environment)(const Setting&) = NoMore;
 };
-
-std::vector<std::string> NoMore(const Setting&)
-{
-    return {};
-}
 
 const CompositorKind& KindOf(Compositor compositor)
 {
-    static const CompositorKind weston{"weston", "weston", 1100, 760, false, false, false, true, false,
-                                       [](const Setting& s) { return WestonCommand(s, "desktop-shell.so"); }, NoMore};
-    static const CompositorKind kiosk{"kiosk", "weston", 1100, 760, false, false, false, true, false,
-                                      [](const Setting& s) { return WestonCommand(s, "kiosk-shell.so"); }, NoMore};
+    static const CompositorKind weston{
+        .name = "weston",
+        .program = "weston",
+        .relativePointer = true,
+        .command = [](const Setting& s) { return WestonCommand(s, "desktop-shell.so"); },
+    };
+    static const CompositorKind kiosk{
+        .name = "kiosk",
+        .program = "weston",
+        .relativePointer = true,
+        .command = [](const Setting& s) { return WestonCommand(s, "kiosk-shell.so"); },
+    };
     // The nested backend's one monitor: its mode in output pixels, and its scale.
     static const CompositorKind mutter{
-        "mutter", "mutter", 720, 540, false, true, false, false, true,
-        [](const Setting&) {
-            return std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",
-                                            "--wayland-display=" + std::string(Socket)};
-        },
-        [](const Setting& s) {
-            return std::vector<std::string>{"MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(s.width * s.scale) + "x" +
-                                                std::to_string(s.height * s.scale),
-                                            "MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(s.scale)};
-        }};
+        .name = "mutter",
+        .program = "mutter",
+        .width = 720,
+        .height = 540,
+        .ownBus = true,
+        .motionOnlyWhenHeld = true,
+        .command =
+            [](const Setting&) {
+                return std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",
+                                                "--wayland-display=" + std::string(Socket)};
+            },
+        .environment =
+            [](const Setting& s) {
+                return std::vector<std::string>{"MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(s.width * s.scale) +
+                                                    "x" + std::to_string(s.height * s.scale),
+                                                "MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(s.scale)};
+            },
+    };
     // KWin paints with QPainter, no GL at all.
     static const CompositorKind kwin{
-        "kwin", "kwin_wayland", 1100, 760, true, true, true, false, false,
-        [](const Setting& s) {
-            return std::vector<std::string>{s.directory + "/kwin_wayland", "--x11-display", s.display, "--socket",
-                                            Socket, "--width", std::to_string(s.width), "--height",
-                                            std::to_string(s.height), "--scale", std::to_string(s.scale)};
-        },
-        [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; }};
-    // No command: a session of either is not set up (see the header).
-    static const CompositorKind sway{"sway", "sway", 1100, 760, true, false, false, false, false, nullptr, NoMore};
-    static const CompositorKind cage{"cage", "cage", 1100, 760, true, false, false, false, false, nullptr, NoMore};
+        .name = "kwin",
+        .program = "kwin_wayland",
+        .optional = true,
+        .ownBus = true,
+        .privateCopy = true,
+        .command =
+            [](const Setting& s) {
+                return std::vector<std::string>{s.directory + "/kwin_wayland", "--x11-display", s.display, "--socket",
+                                                Socket, "--width", std::to_string(s.width), "--height",
+                                                std::to_string(s.height), "--scale", std::to_string(s.scale)};
+            },
+        .environment = [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; },
+    };
+    static const CompositorKind sway{.name = "sway", .program = "sway", .optional = true};
+    static const CompositorKind cage{.name = "cage", .program = "cage", .optional = true};
     switch (compositor) {
-    case Compositor::Sway:
-        return sway;
-    case Compositor::Cage:
-        return cage;
     case Compositor::Weston:
         return weston;
     case Compositor::Kiosk:
@@ -106,6 +123,10 @@ const CompositorKind& KindOf(Compositor compositor)
         return mutter;
     case Compositor::KWin:
         return kwin;
+    case Compositor::Sway:
+        return sway;
+    case Compositor::Cage:
+        return cage;
     }
     throw std::logic_error("no such compositor");
 }
