@@ -24,6 +24,13 @@
 #include <tuple>
 
 namespace kov::test {
+
+// The compositor by its name in the test cases' parameters.
+void PrintTo(Compositor compositor, std::ostream* out)
+{
+    *out << NameOf(compositor);
+}
+
 namespace {
 
 // Where the window's client area begins on the output: the top-left pixel of its edge's top

@@ -159,6 +159,25 @@ std::optional<std::string> OnlyTopLevelWindow(const XSession& x)
     return std::nullopt;
 }
 
+// The compositor, once it is known that it can be started here (before the X server is): throws
+// CompositorUnavailable, or std::runtime_error for one that every machine has, if it cannot.
+Compositor Runnable(Compositor compositor)
+{
+    const CompositorKind& kind = KindOf(compositor);
+    if (kind.command == nullptr) {
+        throw CompositorUnavailable(std::string(kind.name) + (geteuid() == 0 ? " refuses to run as root"
+                                                                             : ": no session of it is set up here"));
+    }
+    if (!OnPath(kind.program)) {
+        const std::string missing = std::string(kind.program) + " is not installed";
+        if (kind.optional) {
+            throw CompositorUnavailable(missing);
+        }
+        throw std::runtime_error(missing + " (scripts/install-deps test installs it)");
+    }
+    return compositor;
+}
+
 } // namespace
 
 std::string NameOf(Compositor compositor)
@@ -167,7 +186,7 @@ std::string NameOf(Compositor compositor)
 }
 
 WaylandSession::WaylandSession(Compositor compositor, int outputScale)
-    : kind_(compositor),
+    : kind_(Runnable(compositor)),
       scale_(outputScale),
       x_(XSessionOptions{.width = KindOf(compositor).width * outputScale + 200,
                          .height = KindOf(compositor).height * outputScale + 80,
@@ -176,18 +195,6 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
                          .serverArguments = {}})
 {
     const CompositorKind& kind = KindOf(compositor);
-    if (kind.command == nullptr) {
-        throw CompositorUnavailable(std::string(kind.name) + (geteuid() == 0 ? " refuses to run as root"
-                                                                             : ": no session of it is set up here"));
-    }
-    const auto program = OnPath(kind.program);
-    if (!program) {
-        const std::string missing = std::string(kind.program) + " is not installed";
-        if (kind.optional) {
-            throw CompositorUnavailable(missing);
-        }
-        throw std::runtime_error(missing + " (scripts/install-deps test installs it)");
-    }
     std::string dir = (std::filesystem::temp_directory_path() / "kov-wayland-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         throw std::runtime_error("cannot make a runtime directory");
@@ -196,7 +203,7 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
     std::ofstream(runtimeDir_ + "/weston.ini") << WestonConfig;
     if (kind.privateCopy) {
         const std::filesystem::path copy = runtimeDir_ + "/" + kind.program;
-        std::filesystem::copy_file(*program, copy);
+        std::filesystem::copy_file(OnPath(kind.program).value(), copy);
         std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
     }
     if (kind.ownBus) {
