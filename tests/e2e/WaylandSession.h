@@ -17,8 +17,8 @@ enum class Compositor {
     Kiosk,  // weston's kiosk shell: every window is made as large as the output
     Mutter, // GNOME's compositor, nested, on Mesa's software GL: the client decorates its window
     KWin,   // KDE's compositor, QPainter renderer: it decorates windows itself (xdg-decoration)
-    // wlroots compositors, which refuse to run as root: tests on them are skipped there, and
-    // where they are not installed. Running them as an unprivileged user is not set up here.
+    // wlroots compositors, which refuse to run as root. No session of either as an unprivileged
+    // user is set up: tests on them are always skipped, with the reason.
     Sway, // decorates windows itself (xdg-decoration)
     Cage, // a kiosk: every window as large as the output
 };
