@@ -46,6 +46,8 @@ using FormFactory = std::function<std::unique_ptr<FormEvents>(FormRuntime&)>;
 // after a runtime error (reported on stderr and in the window until it is dismissed) or when
 // there is no display or it is lost (a one-line message).
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm);
+// The same, watching the given termination signals once the window is on the screen.
+int RunForm(const WindowLayout& layout, const FormFactory& makeForm, TerminationSignals& signals);
 // The same in a window that is already open (the tests' dummy window).
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm, PlatformWindow& window,
             TerminationSignals* signals = nullptr);
