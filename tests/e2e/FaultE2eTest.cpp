@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,11 @@ protected:
 TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
 {
     const FaultCase& fault = GetParam();
+#ifdef KOV_SANITIZED
+    if (std::ranges::find(fault.environment, "KOV_FAULT=descriptors") != fault.environment.end()) {
+        GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own (it checks memory through a pipe)";
+    }
+#endif
     std::unique_ptr<XSession> x;
     std::unique_ptr<HeadlessWeston> weston;
     std::vector<std::string> environment{"DISPLAY=", "WAYLAND_DISPLAY="};
