@@ -11,8 +11,9 @@ int main(int argc, char** argv)
     if (const auto status = kov::AnswerCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr)) {
         return *status;
     }
-    kov::MicrosecondPasses passes;
-    return kov::RunForm(kov::KovLayout, [&passes](kov::FormRuntime& runtime) {
-        return std::make_unique<kov::KovWindow>(runtime, passes);
-    });
+    kov::TerminationSignals signals;
+    kov::MicrosecondPasses passes([&signals] { return signals.Arrived(); });
+    return kov::RunForm(
+        kov::KovLayout, [&passes](kov::FormRuntime& runtime) { return std::make_unique<kov::KovWindow>(runtime, passes); },
+        signals);
 }

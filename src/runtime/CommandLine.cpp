@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace kov {
@@ -17,6 +19,17 @@ Plays the pictures of an assembly, taken apart step by step, as an endless flip-
   Esc, double-click   quit
 )";
 
+// The answer on out, and 0 once it is there: an answer lost (to a full disk, say) fails.
+int Answer(std::string_view text, std::FILE* out, std::FILE* err)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+        std::fprintf(err, "kov: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> AnswerCommandLine(std::span<char* const> arguments, std::FILE* out, std::FILE* err)
@@ -26,12 +39,10 @@ std::optional<int> AnswerCommandLine(std::span<char* const> arguments, std::FILE
     }
     const std::string_view first = arguments[1];
     if (arguments.size() == 2 && first == "--help") {
-        std::fputs(Usage.data(), out);
-        return 0;
+        return Answer(Usage, out, err);
     }
     if (arguments.size() == 2 && first == "--version") {
-        std::fputs("kov " KOV_VERSION "\n", out);
-        return 0;
+        return Answer("kov " KOV_VERSION "\n", out, err);
     }
     std::fprintf(err, "kov: unexpected argument '%s'; usage: kov [--help | --version]\n", arguments[1]);
     return 2;

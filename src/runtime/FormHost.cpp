@@ -2,6 +2,7 @@
 
 #include "NativeWindow.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -76,6 +77,10 @@ Ending Run(const WindowLayout& layout, const FormFactory& makeForm, PlatformWind
         // manager puts the window up would hold that up, on the same cores.
         pictures.WaitForFirstPicture();
         window.Show();
+        // From the first pump on, the pump and the busy wait see termination signals.
+        if (signals != nullptr) {
+            signals->Watch();
+        }
         FormHost host(layout, window, pictures, signals);
         const std::unique_ptr<FormEvents> form = makeForm(host);
         host.Attach(*form);
@@ -115,25 +120,31 @@ int RunForm(const WindowLayout& layout, const FormFactory& makeForm, PlatformWin
     return ending.status;
 }
 
-int RunForm(const WindowLayout& layout, const FormFactory& makeForm)
+int RunForm(const WindowLayout& layout, const FormFactory& makeForm, TerminationSignals& signals)
 {
+    // A file size limit below one picture makes sizing a picture's memory file fail (EFBIG),
+    // which the back ends handle, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::unique_ptr<PlatformWindow> window;
-    Ending ending;
-    {
-        TerminationSignals signals; // before any thread starts, so that every thread blocks them
-        try {
-            window = OpenNativeWindow(layout);
-        } catch (const std::exception& error) {
-            Report(error.what());
-            return EXIT_FAILURE;
-        }
-        ending = Run(layout, makeForm, *window, &signals);
+    try {
+        window = OpenNativeWindow(layout);
+    } catch (const std::exception& error) {
+        Report(error.what());
+        return EXIT_FAILURE;
     }
+    const Ending ending = Run(layout, makeForm, *window, &signals);
     // Signals are back to their defaults here: Ctrl+C still ends a program showing its error.
+    signals.Release();
     if (ending.errorToShow) {
         ShowUntilDismissed(*window, *ending.errorToShow);
     }
     return ending.status;
+}
+
+int RunForm(const WindowLayout& layout, const FormFactory& makeForm)
+{
+    TerminationSignals signals;
+    return RunForm(layout, makeForm, signals);
 }
 
 } // namespace kov

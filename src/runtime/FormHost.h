@@ -42,10 +42,13 @@ private:
 using FormFactory = std::function<std::unique_ptr<FormEvents>(FormRuntime&)>;
 
 // Opens the window on the session's display, shows it, raises Form_Activate and returns the
-// exit status once the program has ended: 0 when ended by EndProgram (or a close request), 1
-// after a runtime error (reported on stderr and in the window until it is dismissed) or when
-// there is no display or it is lost (a one-line message).
+// exit status once the program has ended: 0 when ended by EndProgram (or a close request, or
+// a termination signal once the window is on the screen), 1 after a runtime error (reported on
+// stderr and in the window until it is dismissed) or when there is no display or it is lost
+// (a one-line message). Termination signals keep their default action until then.
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm);
+// The same, with termination signals that the caller reads too (in the busy wait).
+int RunForm(const WindowLayout& layout, const FormFactory& makeForm, TerminationSignals& signals);
 // The same in a window that is already open (the tests' dummy window).
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm, PlatformWindow& window,
             TerminationSignals* signals = nullptr);

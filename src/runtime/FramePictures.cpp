@@ -1,8 +1,10 @@
 #include "FramePictures.h"
 
 #include "EmbeddedFrames.h"
+#include "TerminationSignals.h"
 
 #include <exception>
+#include <optional>
 #include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -31,18 +33,30 @@ FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout,
     for (std::promise<PictureRef>& promise : made_) {
         pictures_.push_back(promise.get_future().share());
     }
-    for (int worker = 0; worker < Workers; ++worker) {
-        workers_.push_back(std::async(std::launch::async, [this, &window, worker] { MakeShare(window, worker); }));
+    const TerminationSignalsBlocked blocked;
+    try {
+        for (int worker = 0; worker < Workers; ++worker) {
+            workers_.push_back(std::async(std::launch::async, [this, &window, worker] { MakeShare(window, worker); }));
+        }
+    } catch (const std::exception& error) {
+        // The workers that did start stop after file 1, so that unwinding can join them.
+        Stop();
+        throw RuntimeError(std::string("cannot start a thread to decode the pictures: ") + error.what());
     }
 }
 
 FramePictures::~FramePictures()
 {
-    rest_.store(Rest::Stop);
-    rest_.notify_all();
+    Stop();
     for (std::future<void>& worker : workers_) {
         worker.wait();
     }
+}
+
+void FramePictures::Stop()
+{
+    rest_.store(Rest::Stop);
+    rest_.notify_all();
 }
 
 void FramePictures::MakeTheRest() const
@@ -61,7 +75,9 @@ void FramePictures::WaitForFirstPicture() const
 
 void FramePictures::MakeShare(PlatformWindow& window, int worker)
 {
-    JpegDecoder decoder;
+    // Made with the first picture, inside its error handling: a decoder that cannot start fails
+    // this worker's pictures, and whoever waits for them learns why.
+    std::optional<JpegDecoder> decoder;
     for (int file = worker + 1; file <= EmbeddedFrameCount; file += Workers) {
         if (file > 1) {
             rest_.wait(Rest::Waiting);
@@ -75,7 +91,10 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
         }
         std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
         try {
-            promise.set_value(window.MakePicture(EmbeddedFrame(file), decoder));
+            if (!decoder) {
+                decoder.emplace();
+            }
+            promise.set_value(window.MakePicture(EmbeddedFrame(file), *decoder));
         } catch (const JpegError& error) {
             promise.set_exception(std::make_exception_ptr(
                 RuntimeError("picture " + std::to_string(file) + " of " + std::to_string(EmbeddedFrameCount) +

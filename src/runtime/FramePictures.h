@@ -28,7 +28,8 @@ public:
     // How long the other pictures wait after they are first asked for.
     static constexpr std::chrono::milliseconds RestDelay{20};
 
-    // Starts the workers at once; they make the pictures with the window's MakePicture.
+    // Starts the workers at once; they make the pictures with the window's MakePicture. Throws
+    // RuntimeError when a worker cannot be started. The workers never take SIGTERM or SIGINT.
     FramePictures(PlatformWindow& window, const WindowLayout& layout, std::chrono::milliseconds restDelay = RestDelay);
     // Stops the workers after the picture each is making.
     ~FramePictures();
@@ -47,6 +48,7 @@ private:
     // What the workers do after file 1: wait, make the rest, or stop.
     enum class Rest { Waiting, Make, Stop };
 
+    void Stop();
     void MakeShare(PlatformWindow& window, int worker);
     void MakeTheRest() const;
 

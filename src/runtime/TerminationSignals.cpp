@@ -1,6 +1,5 @@
 #include "TerminationSignals.h"
 
-#include <csignal>
 #include <pthread.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -20,18 +19,32 @@ sigset_t Terminating()
 
 } // namespace
 
-TerminationSignals::TerminationSignals()
+TerminationSignals::~TerminationSignals()
 {
+    Release();
+}
+
+void TerminationSignals::Watch()
+{
+    if (fd_ >= 0) {
+        return;
+    }
     const sigset_t set = Terminating();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd_ < 0) {
+        // Blocked and never read, they would be lost for the whole run.
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
 }
 
-TerminationSignals::~TerminationSignals()
+void TerminationSignals::Release()
 {
-    if (fd_ >= 0) {
-        close(fd_);
+    if (fd_ < 0) {
+        return;
     }
+    close(fd_);
+    fd_ = -1;
     const sigset_t set = Terminating();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
@@ -43,6 +56,17 @@ bool TerminationSignals::Arrived()
         arrived_ = true;
     }
     return arrived_;
+}
+
+TerminationSignalsBlocked::TerminationSignalsBlocked()
+{
+    const sigset_t set = Terminating();
+    pthread_sigmask(SIG_BLOCK, &set, &before_);
+}
+
+TerminationSignalsBlocked::~TerminationSignalsBlocked()
+{
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 } // namespace kov

@@ -2,6 +2,7 @@
 // The counted busy wait that paces the playback.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace kov {
@@ -31,9 +32,19 @@ public:
 // monotonic clock, so that a late pass (the core was busy elsewhere) is made up by the next ones
 // and the whole wait stays k + 1 microseconds long. Every pass reads the clock, so an optimising
 // compiler cannot remove or merge them.
+//
+// About once a millisecond the wait asks whether the program is to end (a termination signal
+// came), and stops early if so: a pointer far outside the window can make a wait of minutes,
+// and the pump that follows the wait is where the program ends. It delivers no events.
 class MicrosecondPasses final : public BusyPasses {
 public:
+    // endRequested may be empty: then every wait runs to its end.
+    explicit MicrosecondPasses(std::function<bool()> endRequested = {});
+
     void Run(std::uint64_t passes) override;
+
+private:
+    std::function<bool()> endRequested_;
 };
 
 } // namespace kov

@@ -58,8 +58,13 @@ TEST_F(WindowE2e, TerminateAndInterruptEndCleanly)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
         if (signal == SIGINT) {
+            // Once a frame is on show: before the window is up, a signal ends the program by
+            // its default action instead.
             kov = x.Start({KOV_BINARY});
-            ASSERT_TRUE(x.FindWindow(kov->Pid(), 20s));
+            const auto found = x.FindWindow(kov->Pid(), 20s);
+            ASSERT_TRUE(found);
+            window = *found;
+            ASSERT_GE(WaitForFrame([](int frame) { return frame >= 0; }), 0);
         }
         kov->Signal(signal);
         EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0)) << "signal " << signal;

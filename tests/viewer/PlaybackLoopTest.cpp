@@ -215,6 +215,24 @@ INSTANTIATE_TEST_SUITE_P(Counts, PaceDelayPasses,
                                            PassCase{-0.5f, 0}, PassCase{0.999f, 1}, PassCase{10000.0f, 10001},
                                            PassCase{1000000.0f, 1000001}, PassCase{4.0e9f, 4000000001u}));
 
+// A wait of an hour (a pointer far outside the window) ends at the first check after the end
+// is asked for; a wait of 10 ms checks about once a millisecond and runs to its end.
+TEST(BusyWait, AsksAboutOnceAMillisecondWhetherToEndAndStopsWhenTold)
+{
+    int asked = 0;
+    MicrosecondPasses endAtTheThirdCheck([&asked] { return ++asked == 3; });
+    endAtTheThirdCheck.Run(3'600'000'000u);
+    EXPECT_EQ(asked, 3);
+
+    asked = 0;
+    MicrosecondPasses neverEnd([&asked] {
+        ++asked;
+        return false;
+    });
+    neverEnd.Run(10'240);
+    EXPECT_EQ(asked, 10);
+}
+
 TEST(PaceDelay, EveryIterationSpinsForThePaceInForceThenPumpsExactlyOnce)
 {
     ScriptedWindow run(5);

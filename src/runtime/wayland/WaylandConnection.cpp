@@ -32,6 +32,16 @@ void Connection::CheckAlive() const
 
 void Connection::Dispatch(int timeoutMs)
 {
+    // One read takes at most libwayland's buffer (4 KiB); what else is there is read too, so
+    // that a stream of events (a fast pointer, say) never fills the compositor's buffer for
+    // this client, which then cuts it off. A bound keeps the pump finite against a flood.
+    constexpr int MaxReads = 256;
+    for (int reads = 0; reads < MaxReads && ReadAndDispatch(reads == 0 ? timeoutMs : 0); ++reads) {
+    }
+}
+
+bool Connection::ReadAndDispatch(int timeoutMs)
+{
     wl_display* display = display_.get();
     // Events read already, by an earlier read or by libdecor, go first; then nothing needs
     // waiting for.
@@ -53,7 +63,8 @@ void Connection::Dispatch(int timeoutMs)
     } while (polled < 0 && errno == EINTR && timeoutMs != 0);
     // A hang-up or an error reads too: the read then fails and says the connection is gone,
     // where waiting for input would wait for ever.
-    if (polled > 0 && (ready.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    const bool readable = polled > 0 && (ready.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    if (readable) {
         if (wl_display_read_events(display) < 0) {
             Lost();
         }
@@ -63,6 +74,7 @@ void Connection::Dispatch(int timeoutMs)
     if (wl_display_dispatch_pending(display) < 0) {
         Lost();
     }
+    return readable;
 }
 
 void Connection::Flush()

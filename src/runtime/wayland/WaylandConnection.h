@@ -13,8 +13,8 @@ public:
 
     wl_display* Get() const { return display_.get(); }
 
-    // Reads what the compositor has sent, waiting up to timeoutMs for it (-1: until something
-    // comes, 0: not at all), and dispatches it to the listeners. Throws DisplayLost once the
+    // Reads all that the compositor has sent, waiting up to timeoutMs for it (-1: until
+    // something comes, 0: not at all), and dispatches it to the listeners. Throws DisplayLost once the
     // connection has broken.
     void Dispatch(int timeoutMs);
     // Sends the requests made so far. Throws DisplayLost once the connection has broken.
@@ -26,6 +26,9 @@ public:
     void CheckAlive() const;
 
 private:
+    // One read of what the compositor has sent, as Dispatch describes; whether there was any.
+    bool ReadAndDispatch(int timeoutMs);
+
     WlDisplay display_;
 };
 

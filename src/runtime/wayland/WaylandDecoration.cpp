@@ -1,6 +1,7 @@
 #include "WaylandDecoration.h"
 
 #include "FormRuntime.h"
+#include "PlatformWindow.h"
 #include "WaylandRegistry.h"
 
 #include <algorithm>
@@ -60,6 +61,13 @@ Decorations::Decorations(wl_display* display)
     context_ = DecorContext(libdecor_new(display, &interface_));
     if (!context_) {
         throw RuntimeError("cannot start libdecor for the window's frame");
+    }
+    // The title bar plugin binds its globals once the compositor has answered, and libdecor
+    // 0.1 destroys them unchecked: unreferenced before that (the window failing to be made),
+    // it would crash. Without an answer it is left as it is, for the end of the process.
+    if (wl_display_roundtrip(display) < 0) {
+        static_cast<void>(context_.release());
+        throw DisplayLost("lost the connection to the Wayland compositor");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "WaylandInputQueue.h"
 
+#include <utility>
+
 namespace kov::wayland {
 
 namespace {
@@ -17,6 +19,9 @@ struct Handing {
 
 void InputQueue::Deliver(PlatformInput& input)
 {
+    if (failure_) {
+        std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
     while (!events_.empty()) {
         const InputEvent event = events_.front();
         events_.pop_front();

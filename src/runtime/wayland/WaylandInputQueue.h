@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <variant>
 
 namespace kov::wayland {
@@ -35,14 +36,33 @@ using InputEvent = std::variant<KeyTypedEvent, ButtonDownEvent, ButtonUpEvent, P
 
 class InputQueue {
 public:
-    void Push(const InputEvent& event) { events_.push_back(event); }
+    void Push(const InputEvent& event) noexcept
+    {
+        Guard([&] { events_.push_back(event); });
+    }
     bool Empty() const { return events_.empty(); }
     // Hands the events to the input in order of arrival. Each leaves the queue before its
     // handler runs: when a handler throws, the events after it wait for the next delivery.
+    // First throws what a listener threw (the first of them), if one did.
     void Deliver(PlatformInput& input);
+
+    // Runs a listener's work; what it throws (no memory left, say) is kept for Deliver to throw
+    // again, out of libwayland's reach.
+    template <typename Work>
+    void Guard(Work&& work) noexcept
+    {
+        try {
+            work();
+        } catch (...) {
+            if (!failure_) {
+                failure_ = std::current_exception();
+            }
+        }
+    }
 
 private:
     std::deque<InputEvent> events_;
+    std::exception_ptr failure_;
 };
 
 } // namespace kov::wayland

@@ -4,9 +4,24 @@
 
 namespace kov::wayland {
 
+namespace {
+
+// The fastest repeat followed, far above any keyboard setting: a compositor that asks for more
+// would have the program queue keys without end.
+constexpr int MaxRate = 1000;
+// The most repeats handed on at once: a key held through a long busy wait makes no more.
+constexpr std::int64_t MaxRepeatsAtOnce = 1000;
+
+int Capped(std::int64_t due)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(due, 0, MaxRepeatsAtOnce));
+}
+
+} // namespace
+
 void KeyRepeat::SetRate(int perSecond, int delayMs)
 {
-    perSecond_ = std::max(0, perSecond);
+    perSecond_ = std::clamp(perSecond, 0, MaxRate);
     delayMs_ = std::max(0, delayMs);
     if (perSecond_ == 0) {
         held_.reset();
@@ -26,7 +41,7 @@ KeyRepeat::Repeats KeyRepeat::Finish(std::uint32_t timeMs)
     // Event times wrap at 32 bits; their difference does not care.
     const std::uint32_t heldMs = timeMs - held_->pressedMs;
     const std::int64_t due = RepeatsAfter(heldMs) - held_->given;
-    const Repeats repeats{held_->key, static_cast<int>(std::max<std::int64_t>(0, due))};
+    const Repeats repeats{held_->key, Capped(due)};
     held_.reset();
     return repeats;
 }
@@ -59,7 +74,7 @@ KeyRepeat::Repeats KeyRepeat::Due(Clock::time_point now)
         return {held_->key, 0};
     }
     held_->given += due;
-    return {held_->key, static_cast<int>(due)};
+    return {held_->key, Capped(due)};
 }
 
 } // namespace kov::wayland

@@ -24,8 +24,8 @@ public:
         int count = 0;
     };
 
-    // From the compositor: repeats a second (0: keys do not repeat) and the delay before the
-    // first one.
+    // From the compositor: repeats a second (0: keys do not repeat; at most 1000) and the delay
+    // before the first one. No more than 1000 repeats are due at once.
     void SetRate(int perSecond, int delayMs);
 
     // A repeating key went down at the compositor's time timeMs, read at readAt. What the key

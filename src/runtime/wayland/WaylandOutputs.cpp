@@ -18,7 +18,9 @@ void Outputs::Remove(std::uint32_t name)
 
 void Outputs::Scale(void* data, wl_output*, std::int32_t factor) noexcept
 {
-    static_cast<Entry*>(data)->scale = std::max(1, factor);
+    // Pictures and the edge are made at the scale: beyond the largest a screen has, their
+    // sizes would only grow towards overflow.
+    static_cast<Entry*>(data)->scale = std::clamp(factor, 1, MaxScale);
 }
 
 int Outputs::ScaleOf(const std::set<wl_output*>& outputs) const

@@ -12,6 +12,9 @@ namespace kov::wayland {
 
 class Outputs {
 public:
+    // The largest scale followed; an output that says more counts as this.
+    static constexpr int MaxScale = 8;
+
     Outputs() = default;
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;

@@ -28,6 +28,10 @@ Globals::Globals(Connection& connection, Outputs& outputs, InputSeat& seat)
     if (!compositor_ || !subcompositor_ || !shm_) {
         throw RuntimeError("the Wayland compositor lacks surfaces, subsurfaces or shared memory");
     }
+    // libdecor would only say so, and go on without a window to frame.
+    if (wmBaseOffer_.name == 0) {
+        throw RuntimeError("the Wayland compositor cannot show windows (it has no xdg-shell)");
+    }
 }
 
 void Globals::BindServerDecorations()

@@ -16,7 +16,7 @@ namespace kov::wayland {
 class Globals {
 public:
     // Binds the globals and waits until the outputs have told their scales. Throws
-    // RuntimeError when the compositor lacks one the window cannot do without.
+    // RuntimeError when the compositor lacks one the window cannot do without (xdg-shell too).
     Globals(Connection& connection, Outputs& outputs, InputSeat& seat);
     Globals(const Globals&) = delete;
     Globals& operator=(const Globals&) = delete;

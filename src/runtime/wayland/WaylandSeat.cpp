@@ -251,11 +251,13 @@ void InputSeat::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surfac
 
 void InputSeat::QueueTyped(std::uint32_t key, int times)
 {
-    for (int time = 0; time < times; ++time) {
-        for (const std::uint16_t code : keymap_->Typed(key + 8)) {
-            queue_.Push(KeyTypedEvent{code});
+    queue_.Guard([&] {
+        for (int time = 0; time < times; ++time) {
+            for (const std::uint16_t code : keymap_->Typed(key + 8)) {
+                queue_.Push(KeyTypedEvent{code});
+            }
         }
-    }
+    });
 }
 
 void InputSeat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,

@@ -13,6 +13,7 @@
 #include "WaylandSurfaces.h"
 #include "WindowLook.h"
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -22,6 +23,9 @@ namespace kov {
 namespace wayland {
 
 namespace {
+
+// How long showing the window waits for the compositor's first configuration.
+constexpr std::chrono::seconds ConfigureWait{20};
 
 class Window final : public PlatformWindow, public FrameEvents {
 public:
@@ -112,9 +116,15 @@ void Window::Show()
     } else {
         frame_ = std::make_unique<ServerDecoratedFrame>(globals_, content_.Get(), layout_, *this);
     }
-    // On the screen when this returns: the first configuration maps it.
+    // On the screen when this returns: the first configuration maps it. A compositor that
+    // never configures it is one that does not show it.
+    const auto deadline = std::chrono::steady_clock::now() + ConfigureWait;
     while (!configured_) {
-        Dispatch(-1);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            throw RuntimeError("the Wayland compositor does not show the window");
+        }
+        Dispatch(static_cast<int>(left.count()));
     }
     connection_.Flush();
 }

@@ -142,17 +142,24 @@ X11Window::X11Window(const WindowLayout& layout)
         Xcb(), XCB_COPY_FROM_PARENT, window, screen.root, 0, 0, static_cast<std::uint16_t>(windowWidth_),
         static_cast<std::uint16_t>(windowHeight_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
         XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, windowValues.data());
-    if (const XcbReply<xcb_generic_error_t> error(xcb_request_check(Xcb(), created)); error || connection_->Broken()) {
-        throw RuntimeError("cannot create the window on the X server");
-    }
     window_ = XcbWindow(Xcb(), window);
     SetWindowProperties(Xcb(), window, atoms_, layout.caption, windowWidth_, windowHeight_);
 
     // Copies from pixmaps never miss source pixels: no GraphicsExpose or NoExpose events.
     const std::array<std::uint32_t, 1> gcValues{0};
     gc_ = XcbGc(Xcb(), xcb_generate_id(Xcb()));
-    xcb_create_gc(Xcb(), gc_.Id(), window, XCB_GC_GRAPHICS_EXPOSURES, gcValues.data());
-    xcb_flush(Xcb());
+    const xcb_void_cookie_t gcMade =
+        xcb_create_gc_checked(Xcb(), gc_.Id(), window, XCB_GC_GRAPHICS_EXPOSURES, gcValues.data());
+    // One round trip answers both: without either the window would show nothing.
+    const XcbReply<xcb_generic_error_t> windowError(xcb_request_check(Xcb(), created));
+    const XcbReply<xcb_generic_error_t> gcError(xcb_request_check(Xcb(), gcMade));
+    if (windowError || connection_->Broken()) {
+        throw RuntimeError("cannot create the window on the X server");
+    }
+    if (gcError) {
+        throw RuntimeError("cannot create the window's graphics context on the X server (X error " +
+                           std::to_string(gcError->error_code) + ")");
+    }
 }
 
 X11Window::~X11Window()
@@ -271,7 +278,11 @@ void X11Window::Pump(PlatformInput& input)
 
 void X11Window::ShowErrorUntilDismissed(const std::string& message)
 {
-    ReadKeyboard();
+    try {
+        ReadKeyboard();
+    } catch (const RuntimeError&) {
+        // No keyboard to read (the error may be just that): closing the window dismisses it.
+    }
     message_.emplace(Xcb(), window_.Id(), format_, VisibleInnerArea(), message);
     if (!mapped_) {
         Show();
@@ -330,6 +341,12 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
     }
     case XCB_MAP_NOTIFY:
         TakeFocus(reinterpret_cast<const xcb_map_notify_event_t&>(event));
+        break;
+    case XCB_DESTROY_NOTIFY:
+        // Another client destroyed the window: nothing is left to show anything in.
+        if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window_.Id()) {
+            throw DisplayLost("the window was destroyed by another X client");
+        }
         break;
     case XCB_CLIENT_MESSAGE:
         HandleMessage(reinterpret_cast<const xcb_client_message_event_t&>(event), input);

@@ -1,0 +1,308 @@
+// The program under faults of its surroundings: a thread or a decoder that cannot start, no
+// file descriptor or memory file to be had, a file size limit below one picture, a display
+// server that stops answering, a compositor without windows, a pointer reported far outside
+// the window, a window destroyed by another client, an answer that cannot be written. Each
+// ends with a one-line message that names the cause and the status that says how it ended,
+// within a bound that only a hang would pass: never a crash, a hang or an ignored signal.
+
+#include "FrameMatcher.h"
+#include "Process.h"
+#include "WaylandSession.h"
+#include "XSession.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kov::test {
+namespace {
+
+// Where the program runs.
+enum class Desktop { None, X11, Wayland, WaylandWithoutWindows };
+
+// What the test does once the program runs.
+enum class Trigger {
+    None,               // nothing: the program ends by itself
+    StoppedServer,      // the display server is stopped first; SIGTERM once the program is connected
+    TerminateInLoop,    // SIGTERM once the window plays
+    FarPointer,         // a pointer move at (32767, 32767) while it plays (a wait of minutes), then SIGTERM
+    DestroyWindow,      // another client destroys the window
+    CloseErrorWindow,   // the error shows in the window: the window is closed
+};
+
+struct FaultCase {
+    const char* name;
+    Desktop desktop;
+    std::vector<std::string> command; // the program, with what runs it under the fault
+    std::vector<std::string> environment;
+    Trigger trigger;
+    int status;          // -(signal) when the signal ended it
+    const char* message; // what its one line on standard error says; nullptr: no line
+};
+
+std::vector<std::string> Kov(std::vector<std::string> prefix = {}, const std::vector<std::string>& arguments = {})
+{
+    prefix.emplace_back(KOV_BINARY);
+    prefix.insert(prefix.end(), arguments.begin(), arguments.end());
+    return prefix;
+}
+
+// The environment that puts the fault shim in front of the program.
+std::vector<std::string> Shim(const std::string& fault)
+{
+    return {"LD_PRELOAD=" KOV_FAULT_SHIM, "KOV_FAULT=" + fault,
+#ifdef KOV_SANITIZED
+            "ASAN_OPTIONS=verify_asan_link_order=0",
+#endif
+    };
+}
+
+const std::vector<FaultCase> Cases{
+    {"SecondThreadCannotStart", Desktop::X11, Kov(), Shim("thread:2"), Trigger::CloseErrorWindow, 1,
+     "kov: cannot start a thread to decode the pictures: Resource temporarily unavailable"},
+    {"DecoderCannotStart", Desktop::X11, Kov(), Shim("decoder"), Trigger::CloseErrorWindow, 1,
+     "kov: picture 1 of 18 cannot be shown: cannot start the JPEG decoder"},
+    {"XServerStoppedDuringStart", Desktop::X11, Kov(), {}, Trigger::StoppedServer, -SIGTERM, nullptr},
+    {"CompositorStoppedDuringStart", Desktop::Wayland, Kov(), {}, Trigger::StoppedServer, -SIGTERM, nullptr},
+    {"PointerFarOutsideTheWindow", Desktop::X11, Kov(), {}, Trigger::FarPointer, 0, nullptr},
+    {"NoMemoryFileOnWayland", Desktop::Wayland, Kov(), Shim("memfd"), Trigger::None, 1,
+     "kov: no shared memory for a picture: memfd_create: Too many open files"},
+    {"CompositorWithoutWindows", Desktop::WaylandWithoutWindows, Kov(), {}, Trigger::None, 1,
+     "kov: the Wayland compositor cannot show windows (it has no xdg-shell)"},
+    {"FileSizeLimitOnX11", Desktop::X11, Kov({"prlimit", "--fsize=100000", "--"}), {}, Trigger::TerminateInLoop, 0,
+     nullptr},
+    {"FileSizeLimitOnWayland", Desktop::Wayland, Kov({"prlimit", "--fsize=100000", "--"}), {}, Trigger::None, 1,
+     "kov: no shared memory for a picture: ftruncate: File too large"},
+    {"NoSignalDescriptor", Desktop::X11, Kov(), Shim("signalfd"), Trigger::TerminateInLoop, -SIGTERM, nullptr},
+    {"WindowDestroyedByAnotherClient", Desktop::X11, Kov(), {}, Trigger::DestroyWindow, 1,
+     "kov: the window was destroyed by another X client"},
+    {"NoFileDescriptorLeft", Desktop::X11, Kov(), Shim("descriptors"), Trigger::None, 1,
+     "the program has no file descriptor left"},
+    {"VersionToAFullDisk", Desktop::None, Kov({"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"}, {"--version"}), {},
+     Trigger::None, 1, "kov: cannot write to standard output: No space left on device"},
+};
+
+// weston without a screen or input, its socket in a folder of its own; without xdg-shell if
+// asked (the full-screen shell has none).
+class HeadlessWeston {
+public:
+    explicit HeadlessWeston(bool withWindows)
+    {
+        std::string dir = (std::filesystem::temp_directory_path() / "kov-faults-XXXXXX").string();
+        if (mkdtemp(dir.data()) == nullptr) {
+            throw std::runtime_error("cannot make a runtime directory");
+        }
+        dir_ = dir;
+        std::vector<std::string> argv{"weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
+                                      "--idle-time=0", "--socket=kov-faults", "--log=" + dir_ + "/weston.log"};
+        if (!withWindows) {
+            argv.emplace_back("--shell=fullscreen-shell.so");
+        }
+        weston_ = std::make_unique<Process>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=", "DISPLAY="});
+        if (!WaitUntil([&] { return std::filesystem::exists(dir_ + "/kov-faults"); }, 20s)) {
+            throw std::runtime_error("weston did not start");
+        }
+    }
+    ~HeadlessWeston()
+    {
+        Continue();
+        weston_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    HeadlessWeston(const HeadlessWeston&) = delete;
+    HeadlessWeston& operator=(const HeadlessWeston&) = delete;
+
+    std::vector<std::string> Environment() const
+    {
+        return {"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=kov-faults", "DISPLAY=", WaylandLeakCheckOptions()};
+    }
+    pid_t Pid() const { return weston_->Pid(); }
+    void Continue() const { weston_->Signal(SIGCONT); }
+
+private:
+    std::string dir_;
+    std::unique_ptr<Process> weston_;
+};
+
+// A client of the X server of its own, doing to the program's window what another client can.
+class OtherXClient {
+public:
+    explicit OtherXClient(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {}
+    ~OtherXClient() { xcb_disconnect(connection_); }
+    OtherXClient(const OtherXClient&) = delete;
+    OtherXClient& operator=(const OtherXClient&) = delete;
+
+    // A pointer move at (x, y) in the window, as the server would report one during a drag.
+    bool SendMotion(xcb_window_t window, std::int16_t x, std::int16_t y) const
+    {
+        xcb_motion_notify_event_t motion{};
+        motion.response_type = XCB_MOTION_NOTIFY;
+        motion.event = window;
+        motion.child = XCB_NONE;
+        motion.event_x = x;
+        motion.event_y = y;
+        motion.root_x = x;
+        motion.root_y = y;
+        motion.same_screen = 1;
+        const auto sent = xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_POINTER_MOTION,
+                                                 reinterpret_cast<const char*>(&motion));
+        return Succeeded(sent);
+    }
+    bool Destroy(xcb_window_t window) const { return Succeeded(xcb_destroy_window_checked(connection_, window)); }
+
+private:
+    bool Succeeded(xcb_void_cookie_t request) const
+    {
+        xcb_generic_error_t* error = xcb_request_check(connection_, request);
+        std::free(error);
+        return error == nullptr && xcb_connection_has_error(connection_) == 0;
+    }
+
+    xcb_connection_t* connection_;
+};
+
+// Whether the process has a socket open: it has connected, or is connecting, to its display.
+bool HasSocket(pid_t pid)
+{
+    std::error_code unreadable;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", unreadable)) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(fd.path(), gone).string().starts_with("socket:")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class FaultE2e : public ::testing::TestWithParam<FaultCase> {
+protected:
+    // Waits until the window plays (a frame after the first is on show): the loop runs.
+    static bool WaitUntilPlaying(const XSession& x, const std::string& window)
+    {
+        const FrameMatcher matcher;
+        return WaitUntil(
+            [&] {
+                const auto shot = x.Capture(window);
+                return shot && matcher.Identify(*shot) > 0;
+            },
+            30s, 20ms);
+    }
+
+    // Waits until the frame on show has stayed the same for longer than three frames at the
+    // start pace: the program has read the move and waits.
+    static bool WaitUntilHeld(const XSession& x, const std::string& window)
+    {
+        const FrameMatcher matcher;
+        int last = -1;
+        auto since = std::chrono::steady_clock::now();
+        return WaitUntil(
+            [&] {
+                const auto shot = x.Capture(window);
+                const int frame = shot ? matcher.Identify(*shot) : -1;
+                const auto now = std::chrono::steady_clock::now();
+                if (frame != last) {
+                    last = frame;
+                    since = now;
+                }
+                return frame >= 0 && now - since > 3s;
+            },
+            60s, 100ms);
+    }
+};
+
+TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
+{
+    const FaultCase& fault = GetParam();
+#ifdef KOV_SANITIZED
+    if (std::ranges::find(fault.environment, "KOV_FAULT=descriptors") != fault.environment.end()) {
+        GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own (it checks memory through a pipe)";
+    }
+#endif
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<HeadlessWeston> weston;
+    std::vector<std::string> environment{"DISPLAY=", "WAYLAND_DISPLAY="};
+    if (fault.desktop == Desktop::X11) {
+        x = std::make_unique<XSession>();
+        environment = x->Environment();
+    } else if (fault.desktop != Desktop::None) {
+        weston = std::make_unique<HeadlessWeston>(fault.desktop == Desktop::Wayland);
+        environment = weston->Environment();
+    }
+    environment.insert(environment.end(), fault.environment.begin(), fault.environment.end());
+    if (fault.trigger == Trigger::StoppedServer) {
+        ASSERT_EQ(kill(x ? x->ServerPid() : weston->Pid(), SIGSTOP), 0);
+    }
+
+    int out = -1;
+    Process kov(fault.command, environment, &out, true);
+    OutputLines output(out);
+    std::vector<std::string> said;
+    // The window, for what is done to it; a playing one, for what happens while it plays.
+    std::string window;
+    if (fault.trigger != Trigger::None && fault.trigger != Trigger::StoppedServer) {
+        const auto found = x->FindWindow(kov.Pid(), 30s);
+        ASSERT_TRUE(found) << "the window did not appear";
+        window = *found;
+    }
+    if (fault.trigger == Trigger::TerminateInLoop || fault.trigger == Trigger::FarPointer) {
+        ASSERT_TRUE(WaitUntilPlaying(*x, window)) << "the window does not play";
+    }
+    switch (fault.trigger) {
+    case Trigger::None:
+        break;
+    case Trigger::StoppedServer:
+        ASSERT_TRUE(WaitUntil([&] { return HasSocket(kov.Pid()); }, 20s)) << "no connection to the display";
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::TerminateInLoop:
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::FarPointer:
+        ASSERT_TRUE(OtherXClient(x->Display()).SendMotion(static_cast<xcb_window_t>(std::stoul(window)), 32767, 32767));
+        ASSERT_TRUE(WaitUntilHeld(*x, window)) << "the move did not slow the playback";
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::DestroyWindow:
+        ASSERT_TRUE(OtherXClient(x->Display()).Destroy(static_cast<xcb_window_t>(std::stoul(window))));
+        break;
+    case Trigger::CloseErrorWindow: {
+        const auto first = output.Next(30s);
+        ASSERT_TRUE(first) << "no message";
+        said.push_back(*first);
+        ASSERT_TRUE(x->Run({"wmctrl", "-i", "-c", window}));
+        break;
+    }
+    }
+    // The end comes within a bound that only a hang passes (the far pointer's wait would last
+    // minutes); its output ends with it.
+    const std::optional<int> status = kov.WaitFor(15s);
+    if (fault.trigger == Trigger::StoppedServer && x) {
+        kill(x->ServerPid(), SIGCONT);
+    }
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_EQ(*status, fault.status);
+    while (const auto line = output.Next(5s)) {
+        said.push_back(*line);
+    }
+    if (fault.message == nullptr) {
+        EXPECT_EQ(said, std::vector<std::string>{});
+    } else {
+        ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        EXPECT_NE(said[0].find(fault.message), std::string::npos) << said[0];
+        EXPECT_TRUE(said[0].starts_with("kov: ")) << said[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultE2e, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace kov::test
