@@ -121,6 +121,12 @@ void DecoratedFrame::Configure(libdecor_frame* frame, libdecor_configuration* co
     const ContentSize size = TakenSize(self.size_, configured, fixed);
     const DecorState taken(libdecor_state_new(size.width, size.height));
     libdecor_frame_commit(frame, taken.get(), configuration);
+    // libdecor works out the window's size limits before its plugin draws the frame, so from
+    // the frame's borders as they were: on the first configuration, none. A compositor that
+    // gets limits smaller than the window's geometry places the window anew once they are
+    // right (mutter moves it across the screen). The same state committed again, before the
+    // surface is, gives the limits that fit the frame as drawn.
+    libdecor_frame_commit(frame, taken.get(), nullptr);
     self.events_.Configured(size);
 }
 
