@@ -1,5 +1,6 @@
 #include "WaylandCursor.h"
 
+#include "Upscale.h"
 #include "WaylandSharedMemory.h"
 
 #include <algorithm>
@@ -116,13 +117,16 @@ wl_cursor_image* Cursor::ThemeImage(int scale)
 
 void Cursor::DrawArrow(int scale)
 {
-    SharedPixels image(ArrowWidth * scale, ArrowHeight * scale);
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            const char c = Arrow[static_cast<std::size_t>(y / scale)][static_cast<std::size_t>(x / scale)];
-            image.Pixels()[y * image.Width() + x] = c == '#' ? Outline : c == '.' ? Fill : 0;
+    std::array<std::uint32_t, std::size_t{ArrowWidth} * ArrowHeight> arrow{};
+    for (std::size_t y = 0; y < Arrow.size(); ++y) {
+        for (std::size_t x = 0; x < ArrowWidth; ++x) {
+            const char c = Arrow[y][x];
+            arrow[y * ArrowWidth + x] = c == '#' ? Outline : c == '.' ? Fill : 0;
         }
     }
+    SharedPixels image(ArrowWidth * scale, ArrowHeight * scale);
+    Upscale(reinterpret_cast<const std::uint8_t*>(arrow.data()), {ArrowWidth, ArrowHeight}, scale,
+            reinterpret_cast<std::uint8_t*>(image.Pixels()));
     arrow_ = image.MakeBuffer(shm_, 0, 0, image.Width(), image.Height(), WL_SHM_FORMAT_ARGB8888);
 }
 

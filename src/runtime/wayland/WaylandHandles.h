@@ -1,6 +1,6 @@
 #pragma once
 // Owners for what the Wayland back end holds: client-side proxies (each destroyed with its own
-// request), libdecor's objects, cursor themes and file descriptors.
+// request), libdecor's objects and cursor themes.
 
 #include <libdecor.h>
 #include <wayland-client.h>
@@ -9,7 +9,6 @@
 #include <xdg-shell-client-protocol.h>
 
 #include <memory>
-#include <unistd.h>
 
 namespace kov::wayland {
 
@@ -114,33 +113,5 @@ using XdgToplevelDecoration = Proxy<zxdg_toplevel_decoration_v1>;
 using DecorContext = Proxy<libdecor>;
 using DecorFrame = Proxy<libdecor_frame>;
 using DecorState = Proxy<libdecor_state>;
-
-// A file descriptor, closed when it goes.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd()
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
-        UniqueFd moved(std::move(other));
-        std::swap(fd_, moved.fd_);
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int Get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
 
 } // namespace kov::wayland

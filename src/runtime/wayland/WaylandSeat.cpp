@@ -1,5 +1,7 @@
 #include "WaylandSeat.h"
 
+#include "UniqueFd.h"
+
 #include <cmath>
 #include <cstring>
 #include <linux/input-event-codes.h>

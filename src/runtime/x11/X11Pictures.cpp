@@ -1,13 +1,13 @@
 #include "X11Pictures.h"
 
 #include "PlatformWindow.h"
+#include "SharedMemoryImage.h"
+#include "Upscale.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
 #include <xcb/shm.h>
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,41 +22,16 @@ constexpr std::size_t PutImageHeaderBytes = 24;
 // connection with the window, whose requests must not wait behind a whole picture.
 constexpr std::size_t BandBytes = std::size_t{256} * 1024;
 
-// Pixel memory to share with the X server: a memory file, mapped here for the decoder to write
-// into. The file descriptor goes to the server with the attach request (XCB closes it once
-// sent); the mapping is ours until destroyed, the server keeps its own.
-class SharedPixels {
-public:
-    explicit SharedPixels(std::size_t bytes) : bytes_(bytes), fd_(memfd_create("kov-picture", MFD_CLOEXEC))
-    {
-        if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(bytes_)) != 0) {
-            return;
-        }
-        // Populated at once: one call instead of a page fault for every 4 KiB the decoder writes.
-        void* mapped = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, 0);
-        data_ = mapped == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(mapped);
+// Memory for a picture to share with the X server; none where the system has no memory file
+// for it (no descriptor left, a file size limit): the picture goes over the connection then.
+std::optional<SharedMemoryImage> MemoryToShare(ImageSize size)
+{
+    try {
+        return SharedMemoryImage(size);
+    } catch (const SharedMemoryError&) {
+        return std::nullopt;
     }
-    ~SharedPixels()
-    {
-        if (data_ != nullptr) {
-            munmap(data_, bytes_);
-        }
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    SharedPixels(const SharedPixels&) = delete;
-    SharedPixels& operator=(const SharedPixels&) = delete;
-
-    std::uint8_t* Data() const { return data_; }
-    // Hands the descriptor over (to XCB, which closes it).
-    int ReleaseFd() { return std::exchange(fd_, -1); }
-
-private:
-    std::size_t bytes_;
-    int fd_;
-    std::uint8_t* data_ = nullptr;
-};
+}
 
 // Pixmaps made from memory files need MIT-SHM 1.2 with shared pixmaps in Z format.
 bool ServerSharesPixmaps(xcb_connection_t* connection)
@@ -111,16 +86,18 @@ PictureRef X11PictureMaker::Make(std::span<const unsigned char> jpeg, JpegDecode
         throw RuntimeError("a picture is too large for the X server");
     }
     if (sharesMemory_.load()) {
-        SharedPixels pixels(shown.Bytes());
-        if (pixels.Data() != nullptr) {
-            DecodeScaled(jpeg, decoder, size, pixels.Data());
-            if (const xcb_pixmap_t pixmap = ShareAsPixmap(pixels.ReleaseFd(), shown); pixmap != XCB_NONE) {
+        if (std::optional<SharedMemoryImage> shared = MemoryToShare(shown)) {
+            // The file descriptor goes to the server with the attach request (XCB closes it once
+            // sent); the mapping is ours until the image goes, the server keeps its own.
+            auto* pixels = reinterpret_cast<std::uint8_t*>(shared->Pixels());
+            DecodeScaled(jpeg, decoder, size, pixels);
+            if (const xcb_pixmap_t pixmap = ShareAsPixmap(shared->ReleaseFd(), shown); pixmap != XCB_NONE) {
                 return Wrap(pixmap, shown);
             }
             // The server cannot map our memory (a sandbox, a display over the network): this
             // picture and the rest go over the connection, starting from the pixels decoded.
             sharesMemory_.store(false);
-            return Wrap(Upload(pixels.Data(), shown), shown);
+            return Wrap(Upload(pixels, shown), shown);
         }
     }
     const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(shown.Bytes());
@@ -140,23 +117,8 @@ void X11PictureMaker::DecodeScaled(std::span<const unsigned char> jpeg, JpegDeco
         decoder.DecodeInto(jpeg, PixelLayout::BGRX, size, pixels);
         return;
     }
-    // Each pixel repeated scale times along its row, then that row repeated scale times.
     const DecodedImage decoded = decoder.Decode(jpeg, PixelLayout::BGRX);
-    const auto scale = static_cast<std::size_t>(scale_);
-    const std::size_t rowBytes = static_cast<std::size_t>(size.width) * 4 * scale;
-    const std::uint8_t* from = decoded.pixels.get();
-    std::uint8_t* to = pixels;
-    for (int y = 0; y < size.height; ++y) {
-        std::uint8_t* row = to;
-        for (int x = 0; x < size.width; ++x, from += 4) {
-            for (std::size_t copy = 0; copy < scale; ++copy, to += 4) {
-                std::memcpy(to, from, 4);
-            }
-        }
-        for (std::size_t copy = 1; copy < scale; ++copy, to += rowBytes) {
-            std::memcpy(to, row, rowBytes);
-        }
-    }
+    Upscale(decoded.pixels.get(), size, scale_, pixels);
 }
 
 xcb_pixmap_t X11PictureMaker::ShareAsPixmap(int memoryFile, ImageSize size) const

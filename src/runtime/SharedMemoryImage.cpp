@@ -1,0 +1,129 @@
+#include "SharedMemoryImage.h"
+
+#include "Upscale.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+namespace kov {
+
+namespace {
+
+// Populated at once where it is mapped to be drawn into: one call instead of a page fault for
+// every 4 KiB written.
+std::uint32_t* Map(int fd, std::size_t bytes, int protection)
+{
+    void* memory = mmap(nullptr, bytes, protection, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (memory == MAP_FAILED) {
+        throw SharedMemoryError("mmap", errno);
+    }
+    return static_cast<std::uint32_t*>(memory);
+}
+
+// A read-only view of a memory file for as long as it lives.
+class ReadMapping {
+public:
+    ReadMapping(int fd, std::size_t bytes) : bytes_(bytes), pixels_(Map(fd, bytes, PROT_READ)) {}
+    ~ReadMapping() { munmap(pixels_, bytes_); }
+    ReadMapping(const ReadMapping&) = delete;
+    ReadMapping& operator=(const ReadMapping&) = delete;
+
+    const std::uint32_t* Pixels() const { return pixels_; }
+
+private:
+    std::size_t bytes_;
+    std::uint32_t* pixels_;
+};
+
+} // namespace
+
+SharedMemoryImage::SharedMemoryImage(ImageSize size, Access access)
+    : size_(size), fd_(memfd_create("kov-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING))
+{
+    if (!fd_) {
+        throw SharedMemoryError("memfd_create", errno);
+    }
+    // Fails with EFBIG under a file size limit (SIGXFSZ is ignored, so the error comes back).
+    if (ftruncate(fd_.Get(), static_cast<off_t>(Bytes())) != 0) {
+        throw SharedMemoryError("ftruncate", errno);
+    }
+    fcntl(fd_.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+    if (access == Access::Mapped) {
+        pixels_ = Map(fd_.Get(), Bytes(), PROT_READ | PROT_WRITE);
+    }
+}
+
+SharedMemoryImage::~SharedMemoryImage()
+{
+    Unmap();
+}
+
+SharedMemoryImage::SharedMemoryImage(SharedMemoryImage&& other) noexcept
+    : size_(other.size_), fd_(std::move(other.fd_)), pixels_(std::exchange(other.pixels_, nullptr))
+{
+}
+
+void SharedMemoryImage::Unmap()
+{
+    if (pixels_ != nullptr) {
+        munmap(pixels_, Bytes());
+        pixels_ = nullptr;
+    }
+}
+
+void SharedMemoryImage::Write(std::size_t offset, const void* bytes, std::size_t count)
+{
+    const auto* from = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t written = pwrite(fd_.Get(), from, count, static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw SharedMemoryError("write", written < 0 ? errno : EIO);
+        }
+        from += written;
+        offset += static_cast<std::size_t>(written);
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+void SharedMemoryImage::Fill(int left, int top, int width, int height, std::uint32_t colour)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const std::vector<std::uint32_t> row(static_cast<std::size_t>(width), colour);
+    for (int y = top; y < top + height; ++y) {
+        const std::size_t pixel =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width) + static_cast<std::size_t>(left);
+        Write(pixel * UpscalePixelBytes, row.data(), row.size() * UpscalePixelBytes);
+    }
+}
+
+SharedMemoryImage SharedMemoryImage::Upscaled(int scale) const
+{
+    SharedMemoryImage scaled({size_.width * scale, size_.height * scale}, Access::Written);
+    std::optional<ReadMapping> ownMapping;
+    const std::uint32_t* source = pixels_ != nullptr ? pixels_ : ownMapping.emplace(fd_.Get(), Bytes()).Pixels();
+    // Row by row through a buffer of one scaled row: the scaled image is never mapped here.
+    const std::size_t rowBytes = static_cast<std::size_t>(scaled.size_.width) * UpscalePixelBytes;
+    std::vector<std::uint8_t> row(rowBytes);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(source);
+    std::size_t offset = 0;
+    for (int y = 0; y < size_.height; ++y) {
+        UpscaleRow(from, size_.width, scale, row.data());
+        from += static_cast<std::size_t>(size_.width) * UpscalePixelBytes;
+        for (int copy = 0; copy < scale; ++copy, offset += rowBytes) {
+            scaled.Write(offset, row.data(), rowBytes);
+        }
+    }
+    return scaled;
+}
+
+} // namespace kov
