@@ -59,6 +59,17 @@ TEST_F(DummyWindowTest, PutShowsThePictureUnscaledOnTheInnerAreaAndFillsItExactl
     EXPECT_EQ(MismatchesWith(6), 0);
 }
 
+TEST_F(DummyWindowTest, PutRefusesAPictureAnotherWindowMadeAndKeepsTheOneShown)
+{
+    window.Put(Picture(5));
+    DummyWindow other(KovLayout);
+    JpegDecoder decoder;
+    const PictureRef foreign = other.MakePicture(EmbeddedFrame(6), decoder);
+
+    EXPECT_THROW(window.Put(foreign), RuntimeError);
+    EXPECT_EQ(MismatchesWith(5), 0);
+}
+
 TEST_F(DummyWindowTest, EdgeIsASunkenPanelTwoPixelsWide)
 {
     window.Put(Picture(1));

@@ -1,5 +1,7 @@
 #include "DummyWindow.h"
 
+#include "OwnPicture.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -10,7 +12,9 @@ namespace {
 // A picture decoded into memory: B, G, R, X bytes a pixel.
 class MemoryPicture final : public Picture {
 public:
-    explicit MemoryPicture(DecodedImage image) : image_(std::move(image)) {}
+    MemoryPicture(const DummyWindow* owner, DecodedImage image) : owner_(owner), image_(std::move(image)) {}
+
+    const DummyWindow* Owner() const { return owner_; }
 
     int Width() const { return image_.width; }
     int Height() const { return image_.height; }
@@ -21,6 +25,7 @@ public:
     }
 
 private:
+    const DummyWindow* owner_;
     DecodedImage image_;
 };
 
@@ -36,7 +41,7 @@ DummyWindow::DummyWindow(const WindowLayout& layout)
 
 PictureRef DummyWindow::MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder)
 {
-    return std::make_shared<const MemoryPicture>(decoder.Decode(jpeg, PixelLayout::BGRX));
+    return std::make_shared<const MemoryPicture>(this, decoder.Decode(jpeg, PixelLayout::BGRX));
 }
 
 void DummyWindow::Show()
@@ -47,9 +52,7 @@ void DummyWindow::Show()
 
 void DummyWindow::Put(const PictureRef& picture)
 {
-    if (dynamic_cast<const MemoryPicture*>(picture.get()) == nullptr) {
-        throw RuntimeError("invalid picture");
-    }
+    OwnPicture<MemoryPicture>(picture, this);
     shown_ = picture;
     DrawPicture();
 }

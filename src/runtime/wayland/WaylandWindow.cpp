@@ -1,6 +1,7 @@
 #include "WaylandWindow.h"
 
 #include "ErrorDismissal.h"
+#include "OwnPicture.h"
 #include "WaylandConnection.h"
 #include "WaylandCursor.h"
 #include "WaylandDecoration.h"
@@ -183,10 +184,7 @@ void Window::CommitRequested() noexcept
 
 void Window::Put(const PictureRef& picture)
 {
-    const auto* made = dynamic_cast<const ShmPicture*>(picture.get());
-    if (made == nullptr || made->Owner() != this) {
-        throw RuntimeError("a picture that this window did not make");
-    }
+    OwnPicture<ShmPicture>(picture, this);
     shown_ = picture;
     if (!pictures_) {
         return;

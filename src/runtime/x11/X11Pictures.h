@@ -28,8 +28,8 @@ public:
 
     xcb_pixmap_t Pixmap() const { return pixmap_; }
     ImageSize Size() const { return size_; }
-    // Whether the picture lives on the given connection.
-    bool MadeOver(const XcbConnection& connection) const { return origin_ == &connection; }
+    // The connection the picture lives on.
+    const XcbConnection* Owner() const { return origin_; }
 
 private:
     std::weak_ptr<const XcbConnection> connection_;

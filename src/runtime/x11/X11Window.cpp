@@ -3,6 +3,7 @@
 #include "DisplayScale.h"
 #include "ErrorDismissal.h"
 #include "MessagePanel.h"
+#include "OwnPicture.h"
 #include "ScreenFormat.h"
 #include "WindowLook.h"
 #include "WindowProperties.h"
@@ -239,10 +240,7 @@ void X11Window::Hide()
 
 void X11Window::Put(const PictureRef& picture)
 {
-    const auto* ours = dynamic_cast<const X11Picture*>(picture.get());
-    if (ours == nullptr || !ours->MadeOver(*connection_)) {
-        throw RuntimeError("invalid picture");
-    }
+    OwnPicture<X11Picture>(picture, connection_.get());
     shown_ = picture;
     inFlight_.push_back(picture);
     CopyShown();
