@@ -112,9 +112,7 @@ void DummyWindow::Fill(Rect area, Rgb colour)
 void DummyWindow::Repaint()
 {
     Fill({0, 0, clientWidth_, clientHeight_}, Black);
-    for (const ColouredRect& line : EdgeLines(picture1_)) {
-        Fill(line.rect, line.colour);
-    }
+    PaintEdge(picture1_, clientWidth_, clientHeight_, 1, [this](Rect line, Rgb colour) { Fill(line, colour); });
     DrawPicture();
 }
 

@@ -398,17 +398,13 @@ void X11Window::Repaint()
 
 void X11Window::DrawEdge()
 {
-    for (const ColouredRect& line : EdgeLines(picture1_)) {
-        const Rect r = ClipToClient(Scaled(line.rect, scale_), windowWidth_, windowHeight_);
-        if (r.width == 0 || r.height == 0) {
-            continue;
-        }
-        const std::array<std::uint32_t, 1> foreground{format_.Pixel(line.colour)};
+    PaintEdge(picture1_, windowWidth_ / scale_, windowHeight_ / scale_, scale_, [this](Rect line, Rgb colour) {
+        const std::array<std::uint32_t, 1> foreground{format_.Pixel(colour)};
         xcb_change_gc(Xcb(), gc_.Id(), XCB_GC_FOREGROUND, foreground.data());
-        const xcb_rectangle_t rectangle{static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
-                                        static_cast<std::uint16_t>(r.width), static_cast<std::uint16_t>(r.height)};
+        const xcb_rectangle_t rectangle{static_cast<std::int16_t>(line.x), static_cast<std::int16_t>(line.y),
+                                        static_cast<std::uint16_t>(line.width), static_cast<std::uint16_t>(line.height)};
         xcb_poly_fill_rectangle(Xcb(), window_.Id(), gc_.Id(), 1, &rectangle);
-    }
+    });
 }
 
 // The picture on show (at the display's scale already) on the inner area's top-left corner,
