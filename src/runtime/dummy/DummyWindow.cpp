@@ -1,6 +1,9 @@
 #include "DummyWindow.h"
 
+#include "MessageImage.h"
+
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace kov {
@@ -78,6 +81,14 @@ void DummyWindow::ShowErrorUntilDismissed(const std::string& message)
 {
     visible_ = true;
     errorShown_ = message;
+    // In place of the picture, as the real back ends show it.
+    const Rect area = ClipToClient(InnerArea(picture1_), clientWidth_, clientHeight_);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+    DrawMessage(message, {pixels.data(), area.width, area.height}, 1);
+    DecodedImage image{area.width, area.height, std::make_unique<std::uint8_t[]>(pixels.size() * 4)};
+    std::memcpy(image.pixels.get(), pixels.data(), pixels.size() * 4);
+    shown_ = std::make_shared<const MemoryPicture>(std::move(image));
+    Repaint();
 }
 
 void DummyWindow::Cover()
