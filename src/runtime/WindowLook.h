@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace kov {
 
@@ -64,5 +65,11 @@ constexpr Rect ClipToClient(Rect r, int clientWidth, int clientHeight)
     const int bottom = r.y + r.height > clientHeight ? clientHeight : r.y + r.height;
     return {left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
 }
+
+// Paints the edge: hands each of its lines to `fill` in order, cut to the client area and in
+// window pixels, `scale` of them to a client-area pixel each way. Lines that lie wholly outside
+// the client area are left out.
+void PaintEdge(const SurfaceLayout& surface, int clientWidth, int clientHeight, int scale,
+               const std::function<void(Rect, Rgb)>& fill);
 
 } // namespace kov

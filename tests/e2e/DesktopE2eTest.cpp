@@ -2,6 +2,8 @@
 
 #include "KovSession.h"
 
+#include <algorithm>
+
 namespace kov::test {
 namespace {
 
@@ -85,21 +87,33 @@ TEST_F(DesktopE2e, CoveredAndUncoveredTheEdgeIsRepainted)
     EXPECT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
 }
 
-// The window shows a message instead of a frame: a plain panel with lines of text on it (more
-// than a few hundred pixels in the text's colour, on a panel that is one colour otherwise).
-bool ShowsAMessage(const Screenshot& shot)
+// The window shows a message instead of a frame: light text on black over the inner area,
+// inside the intact edge. The text starts at the inner area's top-left margin of 16 pixels,
+// where the first line's "picture" has its "p" and "t" (so a misplaced message fails), and its
+// pixels come in fours, as the font's 2 x 2 blocks make them.
+bool ShowsTheMessage(const Screenshot& shot)
 {
-    if (shot.width != 516 || shot.height != 386) {
+    constexpr Rgb text{240, 240, 240};
+    constexpr Rgb black{0, 0, 0};
+    if (!EdgeIsIntact(shot)) {
         return false;
     }
-    const Rgb panel = shot.At(10, 380);
     int textPixels = 0;
-    for (int y = 2; y < 384; ++y) {
+    int left = 514;
+    int top = 386;
+    for (int y = 2; y < 386; ++y) {
         for (int x = 2; x < 514; ++x) {
-            textPixels += !(shot.At(x, y) == panel);
+            const Rgb pixel = shot.At(x, y);
+            if (pixel == text) {
+                ++textPixels;
+                left = std::min(left, x);
+                top = std::min(top, y);
+            } else if (!(pixel == black)) {
+                return false;
+            }
         }
     }
-    return textPixels > 300 && textPixels < 512 * 382 / 4;
+    return textPixels > 300 && textPixels % 4 == 0 && left == 2 + 16 && top == 2 + 16;
 }
 
 TEST(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithStatusOne)
@@ -117,7 +131,7 @@ TEST(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithS
     EXPECT_TRUE(WaitUntil(
         [&] {
             const auto shot = x.Capture(*window);
-            return shot && matcher.Identify(*shot) < 0 && ShowsAMessage(*shot);
+            return shot && matcher.Identify(*shot) < 0 && ShowsTheMessage(*shot);
         },
         20s))
         << "the window does not show the message";

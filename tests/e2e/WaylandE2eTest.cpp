@@ -11,7 +11,6 @@
 #include "FrameMatcher.h"
 #include "Layout.h"
 #include "WaylandKeyRepeat.h"
-#include "WaylandMessage.h"
 #include "WaylandSession.h"
 #include "WindowLook.h"
 
@@ -722,25 +721,6 @@ TEST(WaylandKeyRepeat, TheLastKeyPressedRepeatsAndNothingDoesWithoutARateOrAfter
     repeat.Press(52, 1000, read);
     EXPECT_EQ(repeat.Due(read + 10s).count, 0);
     EXPECT_EQ(repeat.Release(52, 11000).count, 0);
-}
-
-TEST(WaylandMessage, LinesBreakAtSpacesInsideLongWordsAndAtLineBreaks)
-{
-    const struct {
-        std::string_view message;
-        int columns;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"picture 7 of 18 cannot be shown: Not a JPEG file", 20,
-         {"picture 7 of 18", "cannot be shown: Not", "a JPEG file"}},
-        {"abcd efgh", 4, {"abcd", "efgh"}},
-        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        {"one\ntwo three", 10, {"one", "two three"}},
-        {"", 10, {""}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(wayland::WrapMessage(c.message, c.columns), c.lines) << c.message;
-    }
 }
 
 } // namespace

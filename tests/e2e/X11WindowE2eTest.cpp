@@ -6,12 +6,14 @@
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 #include "KovSession.h"
-#include "MessagePanel.h"
+#include "MessageImage.h"
 
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -370,8 +372,51 @@ TEST(X11DoubleResolution, PointerPositionsArriveInTheClientAreasOwnPixels)
                                         "move 0 7.44140 7.50000"}));
 }
 
-// The two pieces of the back end that read text rather than the server: the desktop's scale
-// from its resources, and the message broken into lines for the window.
+// The error's message at the display's scale: the inner area shows exactly the message drawn
+// for it at scale 2, every pixel of its font a 4 x 4 block, its margins twice as wide.
+TEST(X11DoubleResolution, TheErrorsMessageIsDrawnAtTheDisplaysScale)
+{
+    XSession x(LargeScreen());
+    AnnounceDoubleResolution(x);
+    int out = -1;
+    const auto kov = x.Start({KOV_DAMAGED_BINARY}, &out, true);
+    OutputLines output(out);
+    const auto said = output.Next(20s);
+    ASSERT_TRUE(said && said->starts_with("kov: ")) << said.value_or("nothing said");
+    const auto window = x.FindWindow(kov->Pid(), 20s);
+    ASSERT_TRUE(window) << "the window did not appear";
+
+    constexpr int width = 512 * 2;
+    constexpr int height = 384 * 2;
+    std::vector<std::uint32_t> expected(std::size_t{width} * height);
+    DrawMessage(said->substr(5), {expected.data(), width, height}, 2);
+    ASSERT_GT(std::count(expected.begin(), expected.end(), 0x00f0f0f0u), 16 * 300);
+    int mismatches = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto shot = x.Capture(*window);
+            if (!shot || shot->width != 1032 || shot->height != 772) {
+                return false;
+            }
+            mismatches = 0;
+            for (int row = 0; row < height; ++row) {
+                for (int column = 0; column < width; ++column) {
+                    const std::uint32_t pixel = expected[static_cast<std::size_t>(row) * width + column];
+                    const Rgb drawn{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                    static_cast<std::uint8_t>(pixel)};
+                    mismatches += !(shot->At(column + 4, row + 4) == drawn);
+                }
+            }
+            return mismatches == 0;
+        },
+        20s, 100ms))
+        << mismatches << " pixels of the inner area differ from the message";
+    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
+}
+
+// The piece of the back end that reads text rather than the server: the desktop's scale from
+// its resources.
 TEST(X11DisplayScale, FollowsTheLastXftDpiInTheResources)
 {
     const std::vector<std::pair<std::string, int>> cases{
@@ -390,17 +435,6 @@ TEST(X11DisplayScale, FollowsTheLastXftDpiInTheResources)
     for (const auto& [resources, scale] : cases) {
         EXPECT_EQ(DisplayScaleOf(resources), scale) << resources;
     }
-}
-
-TEST(X11MessageText, BreaksAtSpacesKeepsLineBreaksAndCutsOnlyWordsLongerThanALine)
-{
-    using Lines = std::vector<std::string>;
-    EXPECT_EQ(WrapText("one two three", 7), (Lines{"one two", "three"}));
-    EXPECT_EQ(WrapText("abcd efgh", 4), (Lines{"abcd", "efgh"}));
-    EXPECT_EQ(WrapText("x abcdefghij", 4), (Lines{"x", "abcd", "efgh", "ij"}));
-    EXPECT_EQ(WrapText("a  b", 10), (Lines{"a b"}));
-    EXPECT_EQ(WrapText("first\n\nthird line", 5), (Lines{"first", "", "third", "line"}));
-    EXPECT_EQ(WrapText("", 5), (Lines{""}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "FormHost.h"
 #include "FramePictures.h"
 #include "Layout.h"
+#include "MessageImage.h"
 #include "RecordingForm.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,23 @@ TEST(RunForm, ARuntimeErrorExitsWithOneAndStaysVisibleInTheWindow)
     EXPECT_EQ(status, 1);
     EXPECT_EQ(window.ErrorShown(), "no picture holder named Image0");
     EXPECT_TRUE(window.Visible());
+    // In place of the picture, inside the edge: the message as every back end draws it.
+    std::vector<std::uint32_t> message(std::size_t{512} * 384);
+    DrawMessage("no picture holder named Image0", {message.data(), 512, 384}, 1);
+    int mismatches = 0;
+    int textPixels = 0;
+    for (int y = 0; y < 384; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const std::uint32_t pixel = message[static_cast<std::size_t>(y) * 512 + x];
+            const Rgb drawn{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                            static_cast<std::uint8_t>(pixel)};
+            mismatches += !(window.ColourAt(x + 2, y + 2) == drawn);
+            textPixels += drawn == Rgb{240, 240, 240};
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(textPixels, 300);
+    EXPECT_EQ(window.ColourAt(0, 100), (Rgb{128, 128, 128}));
 }
 
 } // namespace

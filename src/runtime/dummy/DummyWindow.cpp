@@ -1,8 +1,10 @@
 #include "DummyWindow.h"
 
+#include "MessageImage.h"
 #include "OwnPicture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace kov {
@@ -81,6 +83,14 @@ void DummyWindow::ShowErrorUntilDismissed(const std::string& message)
 {
     visible_ = true;
     errorShown_ = message;
+    // In place of the picture, as the real back ends show it.
+    const Rect area = ClipToClient(InnerArea(picture1_), clientWidth_, clientHeight_);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+    DrawMessage(message, {pixels.data(), area.width, area.height}, 1);
+    DecodedImage image{area.width, area.height, std::make_unique<std::uint8_t[]>(pixels.size() * 4)};
+    std::memcpy(image.pixels.get(), pixels.data(), pixels.size() * 4);
+    shown_ = std::make_shared<const MemoryPicture>(this, std::move(image));
+    Repaint();
 }
 
 void DummyWindow::Cover()
@@ -115,9 +125,7 @@ void DummyWindow::Fill(Rect area, Rgb colour)
 void DummyWindow::Repaint()
 {
     Fill({0, 0, clientWidth_, clientHeight_}, Black);
-    for (const ColouredRect& line : EdgeLines(picture1_)) {
-        Fill(line.rect, line.colour);
-    }
+    PaintEdge(picture1_, clientWidth_, clientHeight_, 1, [this](Rect line, Rgb colour) { Fill(line, colour); });
     DrawPicture();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A window that exists only in memory, for headless tests: its client area is an image the
 // test can read, and its input is what the test queues. It draws exactly what the real back
-// ends draw: the edge, black, and the picture on show at the inner top-left corner.
+// ends draw: the edge, black, and the picture on show at the inner top-left corner (or the
+// error's message in its place).
 
 #include "Layout.h"
 #include "PlatformWindow.h"

@@ -52,10 +52,8 @@ void EdgeImage::Draw(int scale)
     }
     // Black to begin with; only the edge is written, and nothing is mapped here.
     SharedPixels image(width_ * scale, height_ * scale, SharedPixels::Access::Written);
-    for (const ColouredRect& line : EdgeLines(picture1_)) {
-        const Rect r = ClipToClient(line.rect, width_, height_);
-        image.Fill(r.x * scale, r.y * scale, r.width * scale, r.height * scale, Xrgb(line.colour));
-    }
+    PaintEdge(picture1_, width_, height_, scale,
+              [&image](Rect line, Rgb colour) { image.Fill(line.x, line.y, line.width, line.height, Xrgb(colour)); });
     image_.reset();
     image_.emplace(std::move(image));
     scale_ = scale;

@@ -1,12 +1,12 @@
 #include "WaylandWindow.h"
 
 #include "ErrorDismissal.h"
+#include "MessageImage.h"
 #include "OwnPicture.h"
 #include "WaylandConnection.h"
 #include "WaylandCursor.h"
 #include "WaylandDecoration.h"
 #include "WaylandInputQueue.h"
-#include "WaylandMessage.h"
 #include "WaylandOutputs.h"
 #include "WaylandPicture.h"
 #include "WaylandRegistry.h"
@@ -268,7 +268,9 @@ void Window::ShowErrorUntilDismissed(const std::string& message)
 {
     try {
         Show();
-        Put(wayland::MakePicture(this, DrawMessage(message, pictureArea_.width, pictureArea_.height), scale_));
+        SharedPixels image(pictureArea_.width, pictureArea_.height);
+        DrawMessage(message, {image.Pixels(), image.Width(), image.Height()}, 1);
+        Put(wayland::MakePicture(this, std::move(image), scale_));
         ErrorDismissal dismissal;
         while (!dismissal.Dismissed()) {
             PumpFor(dismissal, -1);

@@ -102,12 +102,17 @@ PictureRef X11PictureMaker::Make(std::span<const unsigned char> jpeg, JpegDecode
     }
     const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(shown.Bytes());
     DecodeScaled(jpeg, decoder, size, pixels.get());
+    return FromPixels(pixels.get(), shown);
+}
+
+PictureRef X11PictureMaker::FromPixels(const std::uint8_t* pixels, ImageSize size) const
+{
     if (format_.TakesDecodedPixels()) {
-        return Wrap(Upload(pixels.get(), shown), shown);
+        return Wrap(Upload(pixels, size), size);
     }
-    std::vector<std::uint8_t> rows(format_.RowBytes(shown.width) * static_cast<std::size_t>(shown.height));
-    format_.Convert(pixels.get(), shown, rows.data());
-    return Wrap(Upload(rows.data(), shown), shown);
+    std::vector<std::uint8_t> rows(format_.RowBytes(size.width) * static_cast<std::size_t>(size.height));
+    format_.Convert(pixels, size, rows.data());
+    return Wrap(Upload(rows.data(), size), size);
 }
 
 void X11PictureMaker::DecodeScaled(std::span<const unsigned char> jpeg, JpegDecoder& decoder, ImageSize size,

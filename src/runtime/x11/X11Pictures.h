@@ -49,6 +49,11 @@ public:
     // when the connection breaks, RuntimeError when the server cannot keep the picture.
     PictureRef Make(std::span<const unsigned char> jpeg, JpegDecoder& decoder);
 
+    // A picture of pixels the program has drawn itself (B, G, R, X bytes, rows packed, at the
+    // display's scale already), over the connection. Throws DisplayLost when the connection
+    // breaks, RuntimeError when the server cannot keep the picture.
+    PictureRef FromPixels(const std::uint8_t* pixels, ImageSize size) const;
+
     // Whether pictures go through shared memory (until an attach has failed).
     bool SharesMemory() const { return sharesMemory_.load(); }
 

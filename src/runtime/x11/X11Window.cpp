@@ -2,7 +2,7 @@
 
 #include "DisplayScale.h"
 #include "ErrorDismissal.h"
-#include "MessagePanel.h"
+#include "MessageImage.h"
 #include "OwnPicture.h"
 #include "ScreenFormat.h"
 #include "WindowLook.h"
@@ -97,6 +97,8 @@ private:
     void TakeFocus(const xcb_map_notify_event_t& mapped);
     void Repaint();
     void DrawEdge();
+    // The message as a picture for the inner area; none when the server cannot keep it.
+    PictureRef MessagePicture(const std::string& message) const;
     void CopyShown();
     // The part of the picture's inner area inside the window, in window pixels.
     Rect VisibleInnerArea() const;
@@ -121,7 +123,6 @@ private:
     int puts_ = 0;
     bool mapped_ = false;
     bool focused_ = false;
-    std::optional<MessagePanel> message_;
     std::deque<XcbReply<xcb_generic_event_t>> early_; // read while waiting to be shown
 };
 
@@ -281,9 +282,14 @@ void X11Window::ShowErrorUntilDismissed(const std::string& message)
     } catch (const RuntimeError&) {
         // No keyboard to read (the error may be just that): closing the window dismisses it.
     }
-    message_.emplace(Xcb(), window_.Id(), format_, VisibleInnerArea(), message);
+    // The message takes the picture's place, and every repaint copies it as it would a picture.
+    shown_ = MessagePicture(message);
     if (!mapped_) {
         Show();
+    }
+    if (!shown_) {
+        // Without the message the inner area shows black, not the last picture.
+        xcb_clear_area(Xcb(), 0, window_.Id(), 0, 0, 0, 0);
     }
     Repaint();
     ErrorDismissal dismissal;
@@ -386,26 +392,33 @@ void X11Window::AnswerPing(const xcb_client_message_event_t& ping)
 void X11Window::Repaint()
 {
     DrawEdge();
-    if (message_) {
-        message_->Draw();
-    } else {
-        CopyShown();
-    }
+    CopyShown();
     xcb_flush(Xcb());
 }
 
 void X11Window::DrawEdge()
 {
-    for (const ColouredRect& line : EdgeLines(picture1_)) {
-        const Rect r = ClipToClient(Scaled(line.rect, scale_), windowWidth_, windowHeight_);
-        if (r.width == 0 || r.height == 0) {
-            continue;
-        }
-        const std::array<std::uint32_t, 1> foreground{format_.Pixel(line.colour)};
+    PaintEdge(picture1_, windowWidth_ / scale_, windowHeight_ / scale_, scale_, [this](Rect line, Rgb colour) {
+        const std::array<std::uint32_t, 1> foreground{format_.Pixel(colour)};
         xcb_change_gc(Xcb(), gc_.Id(), XCB_GC_FOREGROUND, foreground.data());
-        const xcb_rectangle_t rectangle{static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
-                                        static_cast<std::uint16_t>(r.width), static_cast<std::uint16_t>(r.height)};
+        const xcb_rectangle_t rectangle{static_cast<std::int16_t>(line.x), static_cast<std::int16_t>(line.y),
+                                        static_cast<std::uint16_t>(line.width), static_cast<std::uint16_t>(line.height)};
         xcb_poly_fill_rectangle(Xcb(), window_.Id(), gc_.Id(), 1, &rectangle);
+    });
+}
+
+// Drawn in the program's memory, in the look the message has on every display, and sent to the
+// server as a picture of the inner area.
+PictureRef X11Window::MessagePicture(const std::string& message) const
+{
+    const Rect area = VisibleInnerArea();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+    DrawMessage(message, {pixels.data(), area.width, area.height}, scale_);
+    try {
+        return pictures_.FromPixels(reinterpret_cast<const std::uint8_t*>(pixels.data()), {area.width, area.height});
+    } catch (const std::runtime_error&) {
+        // The server cannot keep even this (the error to show may be just that), or has gone.
+        return nullptr;
     }
 }
 

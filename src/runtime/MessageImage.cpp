@@ -1,10 +1,11 @@
-#include "WaylandMessage.h"
+#include "MessageImage.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-namespace kov::wayland {
+namespace kov {
 
 namespace {
 
@@ -111,11 +112,11 @@ constexpr std::array<Glyph, 95> Font{{
 
 constexpr int GlyphWidth = 5;
 constexpr int GlyphHeight = 7;
-constexpr int Zoom = 2;                            // window pixels a font pixel, each way
+constexpr int Zoom = 2;                            // client-area pixels a font pixel, each way
 constexpr int CellWidth = (GlyphWidth + 1) * Zoom; // a column of space between characters
 constexpr int CellHeight = (GlyphHeight + 2) * Zoom;
 constexpr int Margin = 16;
-constexpr std::uint32_t TextColour = 0x00f0f0f0; // XRGB
+constexpr std::uint32_t TextColour = 0x00f0f0f0;
 
 const Glyph& GlyphOf(char c)
 {
@@ -123,18 +124,18 @@ const Glyph& GlyphOf(char c)
     return code >= 0x20 && code <= 0x7e ? Font[code - 0x20] : Font['?' - 0x20];
 }
 
-void DrawGlyph(SharedPixels& image, const Glyph& glyph, int left, int top)
+// Draws the glyph with its top-left corner at (left, top), each font pixel a block of `block`
+// canvas pixels each way.
+void DrawGlyph(PixelCanvas canvas, const Glyph& glyph, int left, int top, int block)
 {
     for (int row = 0; row < GlyphHeight; ++row) {
         for (int column = 0; column < GlyphWidth; ++column) {
             if ((glyph[static_cast<std::size_t>(row)] & (0x10 >> column)) == 0) {
                 continue;
             }
-            for (int dy = 0; dy < Zoom; ++dy) {
-                std::uint32_t* line = image.Pixels() + static_cast<std::ptrdiff_t>(top + row * Zoom + dy) * image.Width();
-                for (int dx = 0; dx < Zoom; ++dx) {
-                    line[left + column * Zoom + dx] = TextColour;
-                }
+            for (int dy = 0; dy < block; ++dy) {
+                std::uint32_t* line = canvas.pixels + static_cast<std::ptrdiff_t>(top + row * block + dy) * canvas.width;
+                std::fill_n(line + (left + column * block), block, TextColour);
             }
         }
     }
@@ -169,27 +170,24 @@ std::vector<std::string> WrapMessage(std::string_view message, int columns)
     return lines;
 }
 
-SharedPixels DrawMessage(std::string_view message, int width, int height)
+void DrawMessage(std::string_view message, PixelCanvas canvas, int scale)
 {
-    SharedPixels image(width, height);
-    const int columns = (width - 2 * Margin) / CellWidth;
-    const int rows = (height - 2 * Margin) / CellHeight;
+    // Laid out in client-area pixels, drawn in the canvas's.
+    const int columns = (canvas.width / scale - 2 * Margin) / CellWidth;
+    const int rows = (canvas.height / scale - 2 * Margin) / CellHeight;
     if (columns < 1 || rows < 1) {
-        return image; // too small for a single character
+        return; // too small for a single character
     }
-    int top = Margin;
-    for (const std::string& line : WrapMessage(message, columns)) {
-        if (top >= Margin + rows * CellHeight) {
-            break;
+    const std::vector<std::string> lines = WrapMessage(message, columns);
+    const auto shown = std::min(lines.size(), static_cast<std::size_t>(rows));
+    for (std::size_t row = 0; row < shown; ++row) {
+        const int top = (Margin + static_cast<int>(row) * CellHeight) * scale;
+        int left = Margin * scale;
+        for (const char c : lines[row]) {
+            DrawGlyph(canvas, GlyphOf(c), left, top, Zoom * scale);
+            left += CellWidth * scale;
         }
-        int left = Margin;
-        for (const char c : line) {
-            DrawGlyph(image, GlyphOf(c), left, top);
-            left += CellWidth;
-        }
-        top += CellHeight;
     }
-    return image;
 }
 
-} // namespace kov::wayland
+} // namespace kov
