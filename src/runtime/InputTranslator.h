@@ -5,8 +5,8 @@
 
 #include "ClickCounter.h"
 #include "FormRuntime.h"
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 
 namespace kov {
 

@@ -3,8 +3,8 @@
 // test can read, and its input is what the test queues. It draws exactly what the real back
 // ends draw: the edge, black, and the picture on show at the inner top-left corner.
 
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 #include "WindowLook.h"
 
 #include <cstdint>
