@@ -1,5 +1,7 @@
 #include "Keyboard.h"
 
+#include "FormRuntime.h"
+
 #include <stdexcept>
 
 namespace kov {
@@ -10,7 +12,7 @@ namespace {
 std::uint16_t ControlCode(xkb_keysym_t symbol)
 {
     switch (symbol) {
-    case XKB_KEY_Escape: return 27;
+    case XKB_KEY_Escape: return static_cast<std::uint16_t>(EscapeCharCode);
     case XKB_KEY_Return:
     case XKB_KEY_KP_Enter: return 13;
     case XKB_KEY_BackSpace: return 8;

@@ -17,6 +17,7 @@ inline constexpr WindowLayout KovLayout{
 };
 
 static_assert(KovLayout.caption.size() == 87);
+static_assert(KovLayout.holders.back().frameFile == FrameCount, "a holder for every frame file");
 static_assert(KovLayout.picture1.UserY(2 + 383) == 14.9609375f);
 static_assert(KovLayout.picture1.InnerWidth() == 512 && KovLayout.picture1.InnerHeight() == 764);
 

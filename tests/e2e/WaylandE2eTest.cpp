@@ -464,7 +464,7 @@ TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTim
         int frames;
     } keys[] = {{"period", 1}, {"period", 1}, {"period", 1}, {"period", 1}, {"plus", 2}};
     for (const auto& key : keys) {
-        const int expected = (held + key.frames) % 18;
+        const int expected = (held + key.frames) % FrameCount;
         const auto typed = Clock::now();
         ASSERT_TRUE(wayland->Xdotool({"key", key.key}));
         const bool shown = WaitUntil([&] { return SlotOnShow(*running) == expected; },

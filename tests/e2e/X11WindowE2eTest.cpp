@@ -138,7 +138,7 @@ TEST_F(X11WindowE2e, PicturesLiveInTheServersMemoryNotInTheProgram)
     ASSERT_GE(WaitForFrame([](int frame) { return frame >= 1; }), 1);
     EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", kov->Pid()) == 0; }, 20s))
         << MappingsNamed("memfd:kov-picture", kov->Pid()) << " still mapped by the program";
-    EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", x.ServerPid()) == EmbeddedFrameCount; }, 20s))
+    EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", x.ServerPid()) == FrameCount; }, 20s))
         << MappingsNamed("memfd:kov-picture", x.ServerPid()) << " mapped by the X server";
 }
 
@@ -150,7 +150,7 @@ public:
     QuantisedLook(std::array<int, 3> bits, int tolerance) : bits_(bits), tolerance_(tolerance)
     {
         JpegDecoder decoder;
-        for (int file = 1; file <= EmbeddedFrameCount; ++file) {
+        for (int file = 1; file <= FrameCount; ++file) {
             DecodedImage image = decoder.Decode(EmbeddedFrame(file), PixelLayout::RGBX);
             frames_.emplace_back(image.pixels.get(), image.pixels.get() + std::ptrdiff_t{FrameWidth} * FrameHeight * 4);
         }
@@ -163,7 +163,7 @@ public:
         if (shot.width != 516 || shot.height != 386) {
             return -1;
         }
-        for (int slot = 0; slot < EmbeddedFrameCount; ++slot) {
+        for (int slot = 0; slot < FrameCount; ++slot) {
             if (Shows(shot, slot)) {
                 return slot;
             }
@@ -273,7 +273,7 @@ TEST_P(X11ScreenE2e, PlaysTheFramesInTheScreensColoursWithTheEdge)
         },
         30s, 20ms);
     ASSERT_EQ(frames.size(), 2u) << "the window does not show the frames in the screen's colours";
-    EXPECT_EQ(frames[1], (frames[0] + 1) % EmbeddedFrameCount);
+    EXPECT_EQ(frames[1], (frames[0] + 1) % FrameCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -176,7 +176,7 @@ TEST(RunForm, EndProgramExitsWithZero)
         },
         window);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(holdersFound, 18);
+    EXPECT_EQ(holdersFound, FrameCount);
     EXPECT_EQ(window.ErrorShown(), "");
 }
 

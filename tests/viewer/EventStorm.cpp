@@ -106,7 +106,7 @@ struct ShadowModel {
             request.reset();
             delta = t.delta;
         }
-        frame = ((frame + delta) % 18 + 18) % 18;
+        frame = ((frame + delta) % FrameCount + FrameCount) % FrameCount;
         return frame;
     }
 };
