@@ -37,7 +37,6 @@ public:
     int Width() const { return clientWidth_; }
     int Height() const { return clientHeight_; }
     bool Visible() const { return visible_; }
-    int Pumps() const { return pumps_; }
     const std::string& ErrorShown() const { return errorShown_; }
 
 private:
@@ -54,7 +53,6 @@ private:
     std::deque<Event> queued_;
     bool visible_ = false;
     bool covered_ = false;
-    int pumps_ = 0;
     std::string errorShown_;
 };
 
