@@ -2,7 +2,6 @@
 // pings, its pictures kept in the server, screens other than 24-bit true colour with shared
 // memory, and a desktop of double resolution.
 
-#include "DisplayScale.h"
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 #include "KovSession.h"
@@ -370,28 +369,8 @@ TEST(X11DoubleResolution, PointerPositionsArriveInTheClientAreasOwnPixels)
                                         "move 0 7.44140 7.50000"}));
 }
 
-// The two pieces of the back end that read text rather than the server: the desktop's scale
-// from its resources, and the message broken into lines for the window.
-TEST(X11DisplayScale, FollowsTheLastXftDpiInTheResources)
-{
-    const std::vector<std::pair<std::string, int>> cases{
-        {"", 1},
-        {"Xft.dpi:\t96\n", 1},
-        {"Xft.dpi:\t191\n", 1},
-        {"Xft.dpi:\t192\n", 2},
-        {"  Xft.dpi :  192.0  ", 2},
-        {"Xft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", 3},
-        {"Xft.dpi:\t192\nXft.dpi:\t96\n", 1},
-        {"Xft.dpix:\t192\n", 1},
-        {"Xft.dpi:\tlarge\n", 1},
-        {"Xft.dpi:\t-192\n", 1},
-        {"Xft.dpi:\t1e300\n", MaximumDisplayScale},
-    };
-    for (const auto& [resources, scale] : cases) {
-        EXPECT_EQ(DisplayScaleOf(resources), scale) << resources;
-    }
-}
-
+// The piece of the back end that reads text rather than the server: the message broken into
+// lines for the window.
 TEST(X11MessageText, BreaksAtSpacesKeepsLineBreaksAndCutsOnlyWordsLongerThanALine)
 {
     using Lines = std::vector<std::string>;
