@@ -26,7 +26,7 @@ struct BackEnd {
 
 // The back ends built in (CMake options KOV_WITH_WAYLAND and KOV_WITH_X11), in the order they
 // are tried: a Wayland session often sets DISPLAY too, for its X server.
-constexpr std::array BackEnds{
+constexpr std::array BackEnds = {
 #if KOV_WITH_WAYLAND
     BackEnd{"WAYLAND_DISPLAY", OpenWaylandWindow},
 #endif
