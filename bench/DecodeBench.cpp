@@ -27,7 +27,7 @@ void DecodeOneThread(benchmark::State& state)
     for (auto _ : state) {
         JpegDecoder decoder;
         std::vector<DecodedImage> images;
-        for (int file = 1; file <= EmbeddedFrameCount; ++file) {
+        for (int file = 1; file <= FrameCount; ++file) {
             images.push_back(decoder.Decode(EmbeddedFrame(file), ScreenLayout));
         }
         benchmark::DoNotOptimize(images.data());

@@ -11,9 +11,12 @@ extern const std::uint32_t kov_embedded_frame_sizes[];
 
 namespace kov {
 
+// The number of pictures in assets/frames, counted by the build.
+static_assert(KOV_FRAME_COUNT == FrameCount, "assets/frames must hold FrameCount pictures, 01.jpg and on");
+
 std::span<const unsigned char> EmbeddedFrame(int fileNumber)
 {
-    if (fileNumber < 1 || fileNumber > EmbeddedFrameCount) {
+    if (fileNumber < 1 || fileNumber > FrameCount) {
         throw std::out_of_range("no embedded frame file " + std::to_string(fileNumber));
     }
     std::size_t offset = 0;

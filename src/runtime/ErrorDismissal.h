@@ -10,7 +10,10 @@ class ErrorDismissal final : public PlatformInput {
 public:
     bool Dismissed() const { return dismissed_; }
 
-    void KeyTyped(std::uint16_t code) override { dismissed_ = dismissed_ || code == 27; }
+    void KeyTyped(char32_t character) override
+    {
+        dismissed_ = dismissed_ || character == static_cast<char32_t>(EscapeCharCode);
+    }
     void LeftButtonDown(std::uint32_t /*timeMs*/, int /*x*/, int /*y*/) override {}
     void LeftButtonUp(int /*x*/, int /*y*/) override {}
     void PointerMoved(int /*x*/, int /*y*/, std::int16_t /*buttons*/, std::int16_t /*shift*/) override {}

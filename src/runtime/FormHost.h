@@ -6,9 +6,9 @@
 #include "FormRuntime.h"
 #include "FramePictures.h"
 #include "InputTranslator.h"
-#include "Layout.h"
 #include "PlatformWindow.h"
 #include "TerminationSignals.h"
+#include "WindowLayout.h"
 
 #include <functional>
 #include <memory>

@@ -25,7 +25,7 @@ void YieldToTheDisplay()
 } // namespace
 
 FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout, std::chrono::milliseconds restDelay)
-    : made_(static_cast<std::size_t>(EmbeddedFrameCount)), restDelay_(restDelay)
+    : made_(static_cast<std::size_t>(FrameCount)), restDelay_(restDelay)
 {
     for (const HolderLayout& holder : layout.holders) {
         holderFiles_.emplace(holder.name, holder.frameFile);
@@ -78,7 +78,7 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
     // Made with the first picture, inside its error handling: a decoder that cannot start fails
     // this worker's pictures, and whoever waits for them learns why.
     std::optional<JpegDecoder> decoder;
-    for (int file = worker + 1; file <= EmbeddedFrameCount; file += Workers) {
+    for (int file = worker + 1; file <= FrameCount; file += Workers) {
         if (file > 1) {
             rest_.wait(Rest::Waiting);
             if (file <= 1 + Workers) {
@@ -97,7 +97,7 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
             promise.set_value(window.MakePicture(EmbeddedFrame(file), *decoder));
         } catch (const JpegError& error) {
             promise.set_exception(std::make_exception_ptr(
-                RuntimeError("picture " + std::to_string(file) + " of " + std::to_string(EmbeddedFrameCount) +
+                RuntimeError("picture " + std::to_string(file) + " of " + std::to_string(FrameCount) +
                              " cannot be shown: " + error.what())));
         } catch (...) {
             promise.set_exception(std::current_exception());
@@ -108,7 +108,7 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
 PictureRef FramePictures::Holder(std::string_view holderName) const
 {
     const auto holder = holderFiles_.find(holderName);
-    if (holder == holderFiles_.end() || holder->second < 1 || holder->second > EmbeddedFrameCount) {
+    if (holder == holderFiles_.end() || holder->second < 1 || holder->second > FrameCount) {
         throw RuntimeError("no picture holder named " + std::string(holderName));
     }
     if (holder->second != 1) {

@@ -9,8 +9,8 @@
 // and shared from then on.
 
 #include "FormRuntime.h"
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "InputTranslator.h"
 
+#include <cstdint>
+
 namespace kov {
 
 InputTranslator::InputTranslator(const WindowLayout& layout, FormRuntime& runtime, FormEvents& form)
@@ -11,10 +13,21 @@ InputTranslator::InputTranslator(const WindowLayout& layout, FormRuntime& runtim
 {
 }
 
-void InputTranslator::KeyTyped(std::uint16_t code)
+void InputTranslator::KeyTyped(char32_t character)
 {
-    const auto charCode = static_cast<std::int16_t>(code);
-    form_.Picture1_KeyPress(charCode);
+    // The handler takes UTF-16 code units, as signed 16-bit numbers.
+    const auto press = [this](char32_t unit) {
+        const auto charCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(unit));
+        form_.Picture1_KeyPress(charCode);
+    };
+    if (character < 0x10000) {
+        press(character);
+        return;
+    }
+    // Beyond 16 bits: its surrogate pair, one key press each.
+    const char32_t offset = character - 0x10000;
+    press(0xd800 + (offset >> 10));
+    press(0xdc00 + (offset & 0x3ff));
 }
 
 // The second press of a double-click raises the double-click; every other press-and-release of

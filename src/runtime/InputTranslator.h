@@ -1,12 +1,12 @@
 #pragma once
-// Turns a back end's input into the surface's handler calls: one key press per typed character,
-// clicks and double-clicks, pointer moves in the surface's own scale, and close requests into
-// the window's quit path.
+// Turns a back end's input into the surface's handler calls: one key press per UTF-16 code unit
+// of a typed character (two beyond the 16-bit range), clicks and double-clicks, pointer moves in
+// the surface's own scale, and close requests into the window's quit path.
 
 #include "ClickCounter.h"
 #include "FormRuntime.h"
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 
 namespace kov {
 
@@ -15,7 +15,7 @@ public:
     // Raises the form's handlers; a close request makes the runtime's quit call and ends it.
     InputTranslator(const WindowLayout& layout, FormRuntime& runtime, FormEvents& form);
 
-    void KeyTyped(std::uint16_t code) override;
+    void KeyTyped(char32_t character) override;
     void LeftButtonDown(std::uint32_t timeMs, int x, int y) override;
     void LeftButtonUp(int x, int y) override;
     void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t shift) override;

@@ -1,5 +1,7 @@
 #include "Keyboard.h"
 
+#include "FormRuntime.h"
+
 #include <stdexcept>
 
 namespace kov {
@@ -10,7 +12,7 @@ namespace {
 std::uint16_t ControlCode(xkb_keysym_t symbol)
 {
     switch (symbol) {
-    case XKB_KEY_Escape: return 27;
+    case XKB_KEY_Escape: return static_cast<std::uint16_t>(EscapeCharCode);
     case XKB_KEY_Return:
     case XKB_KEY_KP_Enter: return 13;
     case XKB_KEY_BackSpace: return 8;
@@ -51,22 +53,17 @@ Keyboard Keyboard::FromNames(const std::string& layout, const std::string& varia
     return Keyboard(std::move(keymap), std::move(state));
 }
 
-std::vector<std::uint16_t> Keyboard::Typed(xkb_keycode_t key) const
+std::optional<char32_t> Keyboard::Typed(xkb_keycode_t key) const
 {
     const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state_.get(), key);
-    if (const std::uint16_t code = ControlCode(symbol)) {
-        return {code};
+    if (const char32_t code = ControlCode(symbol)) {
+        return code;
     }
-    const std::uint32_t character = xkb_state_key_get_utf32(state_.get(), key);
+    const char32_t character = xkb_state_key_get_utf32(state_.get(), key);
     if (character == 0 || IsControlCharacter(character)) {
-        return {};
+        return std::nullopt;
     }
-    if (character < 0x10000) {
-        return {static_cast<std::uint16_t>(character)};
-    }
-    // Beyond 16 bits: its UTF-16 surrogate pair, one key press each.
-    const std::uint32_t offset = character - 0x10000;
-    return {static_cast<std::uint16_t>(0xd800 + (offset >> 10)), static_cast<std::uint16_t>(0xdc00 + (offset & 0x3ff))};
+    return character;
 }
 
 bool Keyboard::Repeats(xkb_keycode_t key) const

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace kov {
 
@@ -31,12 +31,11 @@ public:
     // A keyboard with a layout from the system's keyboard data (e.g. "us", "de"), as tests use.
     static Keyboard FromNames(const std::string& layout, const std::string& variant = "");
 
-    // The UTF-16 code units that a press of the key types (xkb's key numbering: X11's
-    // keycode, or the evdev code + 8), in the current modifier state. Esc, Enter (also on the
-    // keypad), Backspace and Tab give 27, 13, 8 and 9; other keys give the character the layout
-    // gives them, two units beyond the 16-bit range, and nothing for keys that type no
-    // character (or only a control character).
-    std::vector<std::uint16_t> Typed(xkb_keycode_t key) const;
+    // The character that a press of the key types (xkb's key numbering: X11's keycode, or the
+    // evdev code + 8), in the current modifier state. Esc, Enter (also on the keypad), Backspace
+    // and Tab give 27, 13, 8 and 9; other keys give the character the layout gives them, and
+    // nothing for keys that type no character (or only a control character).
+    std::optional<char32_t> Typed(xkb_keycode_t key) const;
     // Whether the keymap lets the key repeat while held.
     bool Repeats(xkb_keycode_t key) const;
     // The modifier keys in force as a bit set: 1 Shift, 2 Ctrl, 4 Alt.

@@ -1,8 +1,13 @@
 #include "NativeWindow.h"
 
-#include "WaylandWindow.h"
-#include "X11Window.h"
+#if KOV_WITH_WAYLAND
+#include "wayland/WaylandWindow.h"
+#endif
+#if KOV_WITH_X11
+#include "x11/X11Window.h"
+#endif
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -12,6 +17,23 @@
 namespace kov {
 
 namespace {
+
+// A back end built into the program: it opens the window where its display variable is set.
+struct BackEnd {
+    const char* displayVariable;
+    std::unique_ptr<PlatformWindow> (*open)(const WindowLayout& layout);
+};
+
+// The back ends built in (CMake options KOV_WITH_WAYLAND and KOV_WITH_X11), in the order they
+// are tried: a Wayland session often sets DISPLAY too, for its X server.
+constexpr std::array BackEnds = {
+#if KOV_WITH_WAYLAND
+    BackEnd{"WAYLAND_DISPLAY", OpenWaylandWindow},
+#endif
+#if KOV_WITH_X11
+    BackEnd{"DISPLAY", OpenX11Window},
+#endif
+};
 
 bool IsSet(const char* variable)
 {
@@ -31,15 +53,27 @@ bool OutOfDescriptors()
     return errno == EMFILE || errno == ENFILE;
 }
 
+// "neither WAYLAND_DISPLAY nor DISPLAY is set", or "DISPLAY is not set" with one back end.
+std::string NoneSetMessage()
+{
+    if (BackEnds.size() == 1) {
+        return std::string(BackEnds.front().displayVariable) + " is not set";
+    }
+    std::string message;
+    for (const BackEnd& backEnd : BackEnds) {
+        message += (message.empty() ? "neither " : " nor ") + std::string(backEnd.displayVariable);
+    }
+    return message + " is set";
+}
+
 std::unique_ptr<PlatformWindow> OpenOnTheDisplaySet(const WindowLayout& layout)
 {
-    if (IsSet("WAYLAND_DISPLAY")) {
-        return OpenWaylandWindow(layout);
+    for (const BackEnd& backEnd : BackEnds) {
+        if (IsSet(backEnd.displayVariable)) {
+            return backEnd.open(layout);
+        }
     }
-    if (IsSet("DISPLAY")) {
-        return OpenX11Window(layout);
-    }
-    throw NoDisplay("no display: neither WAYLAND_DISPLAY nor DISPLAY is set");
+    throw NoDisplay("no display: " + NoneSetMessage());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // The window on the platform the session runs: Wayland where WAYLAND_DISPLAY is set, X11 where
-// DISPLAY is, and a clear error where neither is.
+// DISPLAY is (of the back ends built in), and a clear error where neither is.
 
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 
 #include <memory>
 

@@ -31,9 +31,9 @@ class PlatformInput {
 public:
     virtual ~PlatformInput() = default;
 
-    // One UTF-16 code unit of a typed character: 27 Esc, 13 Enter, 8 Backspace, 9 Tab, else the
+    // A typed character, as a Unicode code point: 27 Esc, 13 Enter, 8 Backspace, 9 Tab, else the
     // character the keyboard layout gives.
-    virtual void KeyTyped(std::uint16_t code) = 0;
+    virtual void KeyTyped(char32_t character) = 0;
     // The left button went down or up. timeMs is when the press happened on the platform's own
     // clock (milliseconds, wrapping at 32 bits), not when it was read.
     virtual void LeftButtonDown(std::uint32_t timeMs, int x, int y) = 0;

@@ -2,7 +2,7 @@
 // What every back end draws around the picture: the classic sunken edge of Picture1, two
 // pixels on every side (dark lines top and left, light ones right and bottom), on black.
 
-#include "Layout.h"
+#include "WindowLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -101,8 +101,7 @@ void KovWindow::Picture1_DblClick()
 
 void KovWindow::Picture1_KeyPress(const std::int16_t& CharCode)
 {
-    constexpr std::int16_t Escape = 27;
-    if (CharCode == Escape) {
+    if (CharCode == EscapeCharCode) {
         QuitAndEnd();
     }
     // Four separate tests, exact character comparisons; at most one can match.

@@ -20,7 +20,7 @@ constexpr int CoarseStep = 37;
 FrameMatcher::FrameMatcher()
 {
     JpegDecoder decoder;
-    for (int file = 1; file <= EmbeddedFrameCount; ++file) {
+    for (int file = 1; file <= FrameCount; ++file) {
         DecodedImage image = decoder.Decode(EmbeddedFrame(file), PixelLayout::RGBX);
         frames_.emplace_back(image.pixels.get(), image.pixels.get() + FrameWidth * FrameHeight * 4);
     }

@@ -31,7 +31,7 @@ public:
     void Picture1_KeyPress(const std::int16_t& CharCode) override
     {
         Print("key " + std::to_string(CharCode));
-        if (CharCode == 27) {
+        if (CharCode == kov::EscapeCharCode) {
             runtime_.Quit();
             runtime_.EndProgram();
         }

@@ -10,7 +10,6 @@
 
 #include "FrameMatcher.h"
 #include "Layout.h"
-#include "WaylandKeyRepeat.h"
 #include "WaylandSession.h"
 #include "WindowLook.h"
 
@@ -463,7 +462,7 @@ TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTim
         int frames;
     } keys[] = {{"period", 1}, {"period", 1}, {"period", 1}, {"period", 1}, {"plus", 2}};
     for (const auto& key : keys) {
-        const int expected = (held + key.frames) % 18;
+        const int expected = (held + key.frames) % FrameCount;
         const auto typed = Clock::now();
         ASSERT_TRUE(wayland->Xdotool({"key", key.key}));
         const bool shown = WaitUntil([&] { return SlotOnShow(*running) == expected; },
@@ -663,64 +662,6 @@ TEST(WaylandE2eEnd, UnderMemcheckAShortRunEndedByEscHasNoInvalidAccessAndNoLeak)
     ASSERT_TRUE(WaitForFrameOnOutput(wayland, first->slot, 120s, 200ms));
     ASSERT_TRUE(wayland.Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(60s), std::optional<int>(0)) << "99 means memcheck found errors";
-}
-
-// The back end's own arithmetic, without a compositor: key repeats counted on two clocks, and
-// the error message's lines.
-TEST(WaylandKeyRepeat, RepeatsComeAfterTheDelayAtTheRateAndEndAtTheRelease)
-{
-    using namespace std::chrono;
-    using wayland::KeyRepeat;
-    const KeyRepeat::Clock::time_point read{};
-    constexpr std::uint32_t Dot = 52;
-    constexpr std::uint32_t Slash = 53;
-    constexpr std::uint32_t Pressed = 0xffffff00; // the compositor's clock wraps while the key is held
-
-    KeyRepeat repeat;
-    repeat.SetRate(25, 600); // every 40 ms after 600 ms
-    EXPECT_EQ(repeat.Press(Dot, Pressed, read).count, 0);
-    const struct {
-        milliseconds at;
-        int due;
-    } held[] = {{599ms, 0}, {600ms, 1}, {600ms, 0}, {639ms, 0}, {640ms, 1}, {760ms, 3}};
-    for (const auto& step : held) {
-        const KeyRepeat::Repeats due = repeat.Due(read + step.at);
-        EXPECT_EQ(due.count, step.due) << step.at.count() << " ms";
-        EXPECT_EQ(due.key, Dot);
-    }
-    // Another key's release changes nothing; this key's release 1000 ms after its press, by the
-    // compositor's clock, gives what was due by then and not given yet: 11 in all.
-    EXPECT_EQ(repeat.Release(Slash, Pressed + 900).count, 0);
-    const KeyRepeat::Repeats last = repeat.Release(Dot, Pressed + 1000);
-    EXPECT_EQ(last.key, Dot);
-    EXPECT_EQ(last.count, 11 - 5);
-    EXPECT_EQ(repeat.Due(read + 10s).count, 0);
-}
-
-TEST(WaylandKeyRepeat, TheLastKeyPressedRepeatsAndNothingDoesWithoutARateOrAfterTheFocusWent)
-{
-    using namespace std::chrono;
-    using wayland::KeyRepeat;
-    const KeyRepeat::Clock::time_point read{};
-    KeyRepeat repeat;
-    repeat.SetRate(25, 600);
-    repeat.Press(52, 1000, read);
-    // The second press ends the first key's repeats, with those due before it.
-    const KeyRepeat::Repeats first = repeat.Press(53, 1700, read + 700ms);
-    EXPECT_EQ(first.key, 52u);
-    EXPECT_EQ(first.count, 3);
-    const KeyRepeat::Repeats second = repeat.Due(read + 1300ms);
-    EXPECT_EQ(second.key, 53u);
-    EXPECT_EQ(second.count, 1);
-
-    repeat.Stop();
-    EXPECT_EQ(repeat.Due(read + 10s).count, 0);
-    EXPECT_EQ(repeat.Release(53, 20000).count, 0);
-
-    repeat.SetRate(0, 600);
-    repeat.Press(52, 1000, read);
-    EXPECT_EQ(repeat.Due(read + 10s).count, 0);
-    EXPECT_EQ(repeat.Release(52, 11000).count, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The real program under Xvfb and openbox: the window, playback on screen, ending it.
 
 #include "KovSession.h"
+#include "WindowLayout.h"
 
 #include <csignal>
 
@@ -29,7 +30,7 @@ TEST_F(WindowE2e, PlaysTheFramesForwardOneAfterAnotherPixelExact)
     const std::vector<int> frames = DistinctFrames(4);
     ASSERT_EQ(frames.size(), 4u);
     for (std::size_t i = 1; i < frames.size(); ++i) {
-        EXPECT_EQ(frames[i], (frames[i - 1] + 1) % 18) << "after frame " << frames[i - 1];
+        EXPECT_EQ(frames[i], (frames[i - 1] + 1) % FrameCount) << "after frame " << frames[i - 1];
     }
     // The frame on show fills the inner area exactly (or the next one has come meanwhile).
     const auto shot = x.Capture(window);

@@ -2,7 +2,6 @@
 // pings, its pictures kept in the server, screens other than 24-bit true colour with shared
 // memory, and a desktop of double resolution.
 
-#include "DisplayScale.h"
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 #include "KovSession.h"
@@ -140,7 +139,7 @@ TEST_F(X11WindowE2e, PicturesLiveInTheServersMemoryNotInTheProgram)
     ASSERT_GE(WaitForFrame([](int frame) { return frame >= 1; }), 1);
     EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", kov->Pid()) == 0; }, 20s))
         << MappingsNamed("memfd:kov-picture", kov->Pid()) << " still mapped by the program";
-    EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", x.ServerPid()) == EmbeddedFrameCount; }, 20s))
+    EXPECT_TRUE(WaitUntil([&] { return MappingsNamed("memfd:kov-picture", x.ServerPid()) == FrameCount; }, 20s))
         << MappingsNamed("memfd:kov-picture", x.ServerPid()) << " mapped by the X server";
 }
 
@@ -152,7 +151,7 @@ public:
     QuantisedLook(std::array<int, 3> bits, int tolerance) : bits_(bits), tolerance_(tolerance)
     {
         JpegDecoder decoder;
-        for (int file = 1; file <= EmbeddedFrameCount; ++file) {
+        for (int file = 1; file <= FrameCount; ++file) {
             DecodedImage image = decoder.Decode(EmbeddedFrame(file), PixelLayout::RGBX);
             frames_.emplace_back(image.pixels.get(), image.pixels.get() + std::ptrdiff_t{FrameWidth} * FrameHeight * 4);
         }
@@ -165,7 +164,7 @@ public:
         if (shot.width != 516 || shot.height != 386) {
             return -1;
         }
-        for (int slot = 0; slot < EmbeddedFrameCount; ++slot) {
+        for (int slot = 0; slot < FrameCount; ++slot) {
             if (Shows(shot, slot)) {
                 return slot;
             }
@@ -275,7 +274,7 @@ TEST_P(X11ScreenE2e, PlaysTheFramesInTheScreensColoursWithTheEdge)
         },
         30s, 20ms);
     ASSERT_EQ(frames.size(), 2u) << "the window does not show the frames in the screen's colours";
-    EXPECT_EQ(frames[1], (frames[0] + 1) % EmbeddedFrameCount);
+    EXPECT_EQ(frames[1], (frames[0] + 1) % FrameCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -413,28 +412,6 @@ TEST(X11DoubleResolution, TheErrorsMessageIsDrawnAtTheDisplaysScale)
         << mismatches << " pixels of the inner area differ from the message";
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
-}
-
-// The piece of the back end that reads text rather than the server: the desktop's scale from
-// its resources.
-TEST(X11DisplayScale, FollowsTheLastXftDpiInTheResources)
-{
-    const std::vector<std::pair<std::string, int>> cases{
-        {"", 1},
-        {"Xft.dpi:\t96\n", 1},
-        {"Xft.dpi:\t191\n", 1},
-        {"Xft.dpi:\t192\n", 2},
-        {"  Xft.dpi :  192.0  ", 2},
-        {"Xft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", 3},
-        {"Xft.dpi:\t192\nXft.dpi:\t96\n", 1},
-        {"Xft.dpix:\t192\n", 1},
-        {"Xft.dpi:\tlarge\n", 1},
-        {"Xft.dpi:\t-192\n", 1},
-        {"Xft.dpi:\t1e300\n", MaximumDisplayScale},
-    };
-    for (const auto& [resources, scale] : cases) {
-        EXPECT_EQ(DisplayScaleOf(resources), scale) << resources;
-    }
 }
 
 } // namespace

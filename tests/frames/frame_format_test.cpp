@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowLayout.h"
 #include "frame_format.h"
 #include "jpeg_segments.h"
 
@@ -22,7 +23,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 const std::filesystem::path kFramesDir{KOV_FRAMES_DIR};
-constexpr int kFrameCount = 18;
+constexpr int kFrameCount = kov::FrameCount;
 
 std::filesystem::path framePath(int number) {
     std::array<char, 16> name{};

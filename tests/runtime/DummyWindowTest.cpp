@@ -111,8 +111,9 @@ TEST_F(PumpTest, CoveredWindowIsRepaintedWithTheFrameOnShowAndItsEdge)
 
 TEST_F(PumpTest, KeysArriveOnePerCodeUnitInOrder)
 {
-    for (const std::uint16_t code : {32, 43, 27, 0xd83d, 0xde42}) {
-        window.Queue([code](PlatformInput& input) { input.KeyTyped(code); });
+    // U+1F642 beyond 16 bits arrives as its two surrogates.
+    for (const char32_t character : {U' ', U'+', U'\x1b', U'\U0001F642'}) {
+        window.Queue([character](PlatformInput& input) { input.KeyTyped(character); });
     }
     host.PumpEvents();
     EXPECT_EQ(form.calls, (std::vector<std::string>{"key 32", "key 43", "key 27", "key -10179", "key -8638"}));
@@ -188,7 +189,7 @@ TEST(RunForm, EndProgramExitsWithZero)
         },
         window);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(holdersFound, 18);
+    EXPECT_EQ(holdersFound, FrameCount);
     EXPECT_EQ(window.ErrorShown(), "");
 }
 

@@ -21,7 +21,7 @@ std::vector<unsigned char> ReadFile(const std::string& path)
 
 TEST(EmbeddedFrames, EachFileIsBuiltInByteForByteInItsPlace)
 {
-    for (int file = 1; file <= EmbeddedFrameCount; ++file) {
+    for (int file = 1; file <= FrameCount; ++file) {
         char name[16];
         std::snprintf(name, sizeof name, "/%02d.jpg", file);
         const std::vector<unsigned char> expected = ReadFile(std::string(KOV_FRAMES_DIR) + name);
@@ -45,7 +45,7 @@ TEST(JpegDecoder, DecodesEveryFrameToItsSizeInTheRequestedByteOrder)
         differing += bgrx.pixels[i] != rgbx.pixels[i + 2] || bgrx.pixels[i + 2] != rgbx.pixels[i];
     }
     EXPECT_EQ(differing, 0);
-    for (int file = 1; file <= EmbeddedFrameCount; ++file) {
+    for (int file = 1; file <= FrameCount; ++file) {
         const DecodedImage image = decoder.Decode(EmbeddedFrame(file), PixelLayout::BGRX);
         EXPECT_EQ(image.width, 512) << file;
         EXPECT_EQ(image.height, 384) << file;

@@ -56,7 +56,7 @@ TEST(FramePictures, EachHolderGetsItsOwnPictureMadeOnceAndSharedThereafter)
             }
         }
     }
-    EXPECT_EQ(window.made, 18);
+    EXPECT_EQ(window.made, FrameCount);
     EXPECT_EQ(first[10].use_count(), 1); // the table's references outlive the maker
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace kov::test {
@@ -16,11 +17,14 @@ constexpr xkb_keycode_t Esc = 9, Digit7 = 16, Digit8 = 17, Minus = 20, Equal = 2
                         Slash = 61, KeypadAsterisk = 55 + 8, Space = 65, KeypadMinus = 74 + 8, KeypadPlus = 78 + 8,
                         KeypadEnter = 96 + 8, KeypadSlash = 98 + 8, LeftCtrl = 37;
 
+// What a key press types: a character, or nothing.
+using Character = std::optional<char32_t>;
+
 struct KeyCase {
     const char* layout;
     xkb_keycode_t key;
     bool shift;
-    std::vector<std::uint16_t> typed;
+    Character typed;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out)
@@ -45,39 +49,38 @@ TEST_P(KeyTranslation, GivesTheCharacterTheLayoutTypes)
     EXPECT_EQ(keyboard.Typed(c.key), c.typed);
 }
 
-using Units = std::vector<std::uint16_t>;
 
 INSTANTIATE_TEST_SUITE_P(
     UsAndGerman, KeyTranslation,
     ::testing::Values(
         // The viewer's command keys on a US keyboard.
-        KeyCase{"us", Equal, true, Units{'+'}}, KeyCase{"us", Equal, false, Units{'='}},
-        KeyCase{"us", KeypadPlus, false, Units{'+'}}, KeyCase{"us", Minus, false, Units{'-'}},
-        KeyCase{"us", KeypadMinus, false, Units{'-'}}, KeyCase{"us", Slash, false, Units{'/'}},
-        KeyCase{"us", KeypadSlash, false, Units{'/'}}, KeyCase{"us", Digit8, true, Units{'*'}},
-        KeyCase{"us", KeypadAsterisk, false, Units{'*'}}, KeyCase{"us", Comma, false, Units{','}},
-        KeyCase{"us", Dot, false, Units{'.'}}, KeyCase{"us", Space, false, Units{' '}},
+        KeyCase{"us", Equal, true, Character{'+'}}, KeyCase{"us", Equal, false, Character{'='}},
+        KeyCase{"us", KeypadPlus, false, Character{'+'}}, KeyCase{"us", Minus, false, Character{'-'}},
+        KeyCase{"us", KeypadMinus, false, Character{'-'}}, KeyCase{"us", Slash, false, Character{'/'}},
+        KeyCase{"us", KeypadSlash, false, Character{'/'}}, KeyCase{"us", Digit8, true, Character{'*'}},
+        KeyCase{"us", KeypadAsterisk, false, Character{'*'}}, KeyCase{"us", Comma, false, Character{','}},
+        KeyCase{"us", Dot, false, Character{'.'}}, KeyCase{"us", Space, false, Character{' '}},
         // The same characters sit elsewhere on a German keyboard.
-        KeyCase{"de", RightBracket, false, Units{'+'}}, KeyCase{"de", RightBracket, true, Units{'*'}},
-        KeyCase{"de", Slash, false, Units{'-'}}, KeyCase{"de", Digit7, true, Units{'/'}},
-        KeyCase{"de", Digit7, false, Units{'7'}}, KeyCase{"de", KeypadPlus, false, Units{'+'}},
-        KeyCase{"de", Minus, false, Units{0xdf}}, // sharp s, beside the zero
+        KeyCase{"de", RightBracket, false, Character{'+'}}, KeyCase{"de", RightBracket, true, Character{'*'}},
+        KeyCase{"de", Slash, false, Character{'-'}}, KeyCase{"de", Digit7, true, Character{'/'}},
+        KeyCase{"de", Digit7, false, Character{'7'}}, KeyCase{"de", KeypadPlus, false, Character{'+'}},
+        KeyCase{"de", Minus, false, Character{0xdf}}, // sharp s, beside the zero
         // Control keys come from their symbols, whatever the layout and Shift.
-        KeyCase{"us", Esc, false, Units{27}}, KeyCase{"de", Esc, true, Units{27}},
-        KeyCase{"us", Enter, false, Units{13}}, KeyCase{"us", KeypadEnter, false, Units{13}},
-        KeyCase{"de", Backspace, false, Units{8}}, KeyCase{"us", Tab, false, Units{9}},
-        KeyCase{"us", Tab, true, Units{9}},
+        KeyCase{"us", Esc, false, Character{27}}, KeyCase{"de", Esc, true, Character{27}},
+        KeyCase{"us", Enter, false, Character{13}}, KeyCase{"us", KeypadEnter, false, Character{13}},
+        KeyCase{"de", Backspace, false, Character{8}}, KeyCase{"us", Tab, false, Character{9}},
+        KeyCase{"us", Tab, true, Character{9}},
         // Letters keep their case; modifier keys type nothing.
-        KeyCase{"us", LetterA, false, Units{'a'}}, KeyCase{"us", LetterA, true, Units{'A'}},
-        KeyCase{"us", LeftShift, false, Units{}}, KeyCase{"de", LeftCtrl, false, Units{}}));
+        KeyCase{"us", LetterA, false, Character{'a'}}, KeyCase{"us", LetterA, true, Character{'A'}},
+        KeyCase{"us", LeftShift, false, Character{}}, KeyCase{"de", LeftCtrl, false, Character{}}));
 
 TEST(Keyboard, ControlCombinationsTypeNothingAndShiftStateReportsTheModifiers)
 {
     Keyboard keyboard = Keyboard::FromNames("us");
     EXPECT_EQ(keyboard.ShiftState(), 0);
     keyboard.UpdateModifiers(ModifierMask(keyboard, XKB_MOD_NAME_CTRL), 0, 0, 0, 0, 0);
-    EXPECT_EQ(keyboard.Typed(LetterA), Units{}); // Ctrl+A would be a control character
-    EXPECT_EQ(keyboard.Typed(Esc), Units{27});
+    EXPECT_EQ(keyboard.Typed(LetterA), Character{}); // Ctrl+A would be a control character
+    EXPECT_EQ(keyboard.Typed(Esc), Character{27});
     EXPECT_EQ(keyboard.ShiftState(), 2);
     keyboard.UpdateModifiers(ModifierMask(keyboard, XKB_MOD_NAME_SHIFT) | ModifierMask(keyboard, XKB_MOD_NAME_ALT), 0,
                              0, 0, 0, 0);
@@ -87,15 +90,15 @@ TEST(Keyboard, ControlCombinationsTypeNothingAndShiftStateReportsTheModifiers)
 TEST(Keyboard, ALayoutChangeTakesEffectAtOnce)
 {
     Keyboard keyboard = Keyboard::FromNames("us");
-    EXPECT_EQ(keyboard.Typed(Slash), Units{'/'});
+    EXPECT_EQ(keyboard.Typed(Slash), Character{'/'});
     Keyboard german = Keyboard::FromNames("de");
     XkbKeymapPtr keymap(xkb_keymap_ref(german.Keymap()));
     XkbStatePtr state(xkb_state_new(keymap.get()));
     keyboard.Replace(std::move(keymap), std::move(state));
-    EXPECT_EQ(keyboard.Typed(Slash), Units{'-'});
+    EXPECT_EQ(keyboard.Typed(Slash), Character{'-'});
 }
 
-TEST(Keyboard, CharactersBeyondSixteenBitsAreTwoSurrogates)
+TEST(Keyboard, CharactersBeyondSixteenBitsComeWhole)
 {
     // A keymap whose only key types U+1F642.
     const char* keymapText = R"(xkb_keymap {
@@ -110,7 +113,7 @@ TEST(Keyboard, CharactersBeyondSixteenBitsAreTwoSurrogates)
     ASSERT_TRUE(keymap);
     XkbStatePtr state(xkb_state_new(keymap.get()));
     const Keyboard keyboard(std::move(keymap), std::move(state));
-    EXPECT_EQ(keyboard.Typed(10), (Units{0xd83d, 0xde42}));
+    EXPECT_EQ(keyboard.Typed(10), Character{0x1f642});
     EXPECT_TRUE(keyboard.Repeats(10));
 }
 

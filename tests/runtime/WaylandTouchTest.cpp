@@ -43,7 +43,10 @@ class RecordingInput final : public PlatformInput {
 public:
     std::vector<std::string> calls;
 
-    void KeyTyped(std::uint16_t code) override { calls.push_back("key " + std::to_string(code)); }
+    void KeyTyped(char32_t character) override
+    {
+        calls.push_back("key " + std::to_string(static_cast<std::uint32_t>(character)));
+    }
     void LeftButtonDown(std::uint32_t timeMs, int x, int y) override
     {
         calls.push_back("down " + std::to_string(timeMs) + " " + std::to_string(x) + " " + std::to_string(y));

@@ -106,7 +106,7 @@ struct ShadowModel {
             request.reset();
             delta = t.delta;
         }
-        frame = ((frame + delta) % 18 + 18) % 18;
+        frame = ((frame + delta) % FrameCount + FrameCount) % FrameCount;
         return frame;
     }
 };
@@ -135,7 +135,7 @@ public:
     {
         const int shown = dynamic_cast<const TestPicture&>(*picture).slot;
         const MotionState& s = window_->Motion();
-        if (loadingPumps_ < 17) {
+        if (loadingPumps_ < FrameCount - 1) {
             Expect(shown == 0, "frame 0 first");
             return;
         }
@@ -154,7 +154,7 @@ public:
 
     void PumpEvents() override
     {
-        if (loadingPumps_ < 17) {
+        if (loadingPumps_ < FrameCount - 1) {
             ++loadingPumps_;
         } else {
             // The busy wait just before this call ran with the model's pace.

@@ -91,7 +91,7 @@ TEST(PlaybackLoop, WrapsAroundBothWays)
 {
     // Forward from 17 shows 0.
     EXPECT_EQ(FramesShown({}, 19).back(), 1);
-    EXPECT_EQ(FramesShown({}, 18).back(), 0);
+    EXPECT_EQ(FramesShown({}, FrameCount).back(), 0);
     // Request -1 while frame 1 is shown: 17, 16, 15, ...
     EXPECT_EQ(FramesShown({{1, {Key('-')}}}, 5), (std::vector<int>{1, 17, 16, 15, 14}));
     // A hold on 0 (stepped to from 17), then one step back shows 17.
@@ -140,10 +140,10 @@ TEST_P(TransitionTable, FirstIterationMovesAsTheTableSaysThenTheStateReachedGoes
         script[3] = t.enterState;
     }
     const std::vector<int> frames = FramesShown(script, 9);
-    const auto delta = [&](int put) { return (frames[put - 1] - frames[put - 2] + 18) % 18; };
-    EXPECT_EQ(delta(7), (t.firstDelta + 18) % 18) << t.from << " then " << t.request;
-    EXPECT_EQ(delta(8), (t.laterDelta + 18) % 18) << t.from << " then " << t.request;
-    EXPECT_EQ(delta(9), (t.laterDelta + 18) % 18) << t.from << " then " << t.request;
+    const auto delta = [&](int put) { return (frames[put - 1] - frames[put - 2] + FrameCount) % FrameCount; };
+    EXPECT_EQ(delta(7), (t.firstDelta + FrameCount) % FrameCount) << t.from << " then " << t.request;
+    EXPECT_EQ(delta(8), (t.laterDelta + FrameCount) % FrameCount) << t.from << " then " << t.request;
+    EXPECT_EQ(delta(9), (t.laterDelta + FrameCount) % FrameCount) << t.from << " then " << t.request;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,7 +61,6 @@ void DummyWindow::Put(const PictureRef& picture)
 
 void DummyWindow::Pump(PlatformInput& input)
 {
-    ++pumps_;
     if (covered_) {
         covered_ = false;
         Repaint();

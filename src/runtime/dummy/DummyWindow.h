@@ -4,8 +4,8 @@
 // ends draw: the edge, black, and the picture on show at the inner top-left corner (or the
 // error's message in its place).
 
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 #include "WindowLook.h"
 
 #include <cstdint>
@@ -38,7 +38,6 @@ public:
     int Width() const { return clientWidth_; }
     int Height() const { return clientHeight_; }
     bool Visible() const { return visible_; }
-    int Pumps() const { return pumps_; }
     const std::string& ErrorShown() const { return errorShown_; }
 
 private:
@@ -55,7 +54,6 @@ private:
     std::deque<Event> queued_;
     bool visible_ = false;
     bool covered_ = false;
-    int pumps_ = 0;
     std::string errorShown_;
 };
 

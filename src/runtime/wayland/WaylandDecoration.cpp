@@ -1,5 +1,6 @@
 #include "WaylandDecoration.h"
 
+#include "AppId.h"
 #include "FormRuntime.h"
 #include "PlatformWindow.h"
 #include "WaylandRegistry.h"
@@ -12,9 +13,6 @@
 namespace kov::wayland {
 
 namespace {
-
-// The desktop entry's id, by which the desktop matches the window to its launcher and icon.
-constexpr const char* AppId = "org.kov.KOV";
 
 // No output is this large; a compositor that configures more is not followed further, so that
 // the sizes of buffers stay far inside int.

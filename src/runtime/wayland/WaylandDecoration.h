@@ -7,8 +7,8 @@
 // insists on a larger size (maximised, full screen, tiled, a kiosk) gets it: the client area
 // then lies centred on black in it.
 
-#include "Layout.h"
 #include "WaylandHandles.h"
+#include "WindowLayout.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@ namespace {
 
 struct Handing {
     PlatformInput& input;
-    void operator()(const KeyTypedEvent& e) const { input.KeyTyped(e.code); }
+    void operator()(const KeyTypedEvent& e) const { input.KeyTyped(e.character); }
     void operator()(const ButtonDownEvent& e) const { input.LeftButtonDown(e.timeMs, e.x, e.y); }
     void operator()(const ButtonUpEvent& e) const { input.LeftButtonUp(e.x, e.y); }
     void operator()(const PointerMovedEvent& e) const { input.PointerMoved(e.x, e.y, e.buttons, e.shift); }

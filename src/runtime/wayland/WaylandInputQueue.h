@@ -13,7 +13,7 @@
 namespace kov::wayland {
 
 struct KeyTypedEvent {
-    std::uint16_t code;
+    char32_t character;
 };
 struct ButtonDownEvent {
     std::uint32_t timeMs;
@@ -40,7 +40,6 @@ public:
     {
         Guard([&] { events_.push_back(event); });
     }
-    bool Empty() const { return events_.empty(); }
     // Hands the events to the input in order of arrival. Each leaves the queue before its
     // handler runs: when a handler throws, the events after it wait for the next delivery.
     // First throws what a listener threw (the first of them), if one did.

@@ -254,10 +254,9 @@ void InputSeat::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surfac
 void InputSeat::QueueTyped(std::uint32_t key, int times)
 {
     queue_.Guard([&] {
-        for (int time = 0; time < times; ++time) {
-            for (const std::uint16_t code : keymap_->Typed(key + 8)) {
-                queue_.Push(KeyTypedEvent{code});
-            }
+        const std::optional<char32_t> character = keymap_->Typed(key + 8);
+        for (int time = 0; character && time < times; ++time) {
+            queue_.Push(KeyTypedEvent{*character});
         }
     });
 }

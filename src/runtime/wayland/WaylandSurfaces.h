@@ -17,11 +17,11 @@
 // second counts as lost, so that the window never freezes on one.
 
 #include "FormRuntime.h"
-#include "Layout.h"
 #include "WaylandDecoration.h"
 #include "WaylandHandles.h"
 #include "WaylandPicture.h"
 #include "WaylandRegistry.h"
+#include "WindowLayout.h"
 #include "WindowLook.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 #pragma once
 // The window on Wayland: xdg-shell with libdecor's frame, pictures in wl_shm buffers.
 
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "WindowProperties.h"
 
+#include "AppId.h"
 #include "WindowIcon.h"
 #include "XcbConnection.h"
 
@@ -52,7 +53,7 @@ void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, cons
     // Instance and class, each ending in a null character.
     std::string windowClass(WindowInstanceName);
     windowClass += '\0';
-    windowClass += WindowClassName;
+    windowClass += AppId;
     windowClass += '\0';
     xcb_icccm_set_wm_class(connection, window, static_cast<std::uint32_t>(windowClass.size()), windowClass.data());
 

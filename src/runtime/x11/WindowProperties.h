@@ -21,10 +21,9 @@ struct WindowAtoms {
     static WindowAtoms Intern(xcb_connection_t* connection);
 };
 
-// The name the desktop knows the program by: the instance and class of WM_CLASS, the class
-// being the launcher entry's id so that the desktop can tie the window to it.
+// The instance of WM_CLASS; its class is the program's AppId, so that the desktop can tie the
+// window to its launcher entry.
 inline constexpr std::string_view WindowInstanceName = "kov";
-inline constexpr std::string_view WindowClassName = "org.kov.KOV";
 
 void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, const WindowAtoms& atoms,
                          std::string_view caption, int width, int height);

@@ -7,7 +7,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace kov {
 
@@ -20,8 +19,8 @@ public:
     // Handles the event if it is one of XKB's (a new modifier state, a new keymap); false for
     // any other event.
     bool Handle(const xcb_generic_event_t& event);
-    // The UTF-16 code units a press of the key types now.
-    std::vector<std::uint16_t> Typed(xcb_keycode_t key) const { return keyboard_.Typed(key); }
+    // The keyboard with the keymap and modifier state in force now.
+    const Keyboard& Current() const { return keyboard_; }
 
 private:
     struct Device;

@@ -318,8 +318,9 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
         break;
     case XCB_KEY_PRESS:
         if (keyboard_) {
-            for (const std::uint16_t code : keyboard_->Typed(reinterpret_cast<const xcb_key_press_event_t&>(event).detail)) {
-                input.KeyTyped(code);
+            const xcb_keycode_t key = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
+            if (const std::optional<char32_t> character = keyboard_->Current().Typed(key)) {
+                input.KeyTyped(*character);
             }
         }
         break;

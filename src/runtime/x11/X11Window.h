@@ -6,8 +6,8 @@
 // window and its pictures are twice the size, every picture pixel a sharp 2 x 2 block, and
 // pointer positions come back in the client area's own pixels.
 
-#include "Layout.h"
 #include "PlatformWindow.h"
+#include "WindowLayout.h"
 
 #include <memory>
 

@@ -29,6 +29,9 @@ public:
 // runtime's entry, which then closes the window and exits with status 0.
 class ProgramEnded {};
 
+// The character code of the Esc key, as Picture1_KeyPress gets it.
+inline constexpr std::int16_t EscapeCharCode = 27;
+
 // Services that the window takes from its runtime.
 class FormRuntime {
 public:
