@@ -28,10 +28,10 @@ struct BackEnd {
 // are tried: a Wayland session often sets DISPLAY too, for its X server.
 constexpr std::array BackEnds = {
 #if KOV_WITH_WAYLAND
-    BackEnd{"WAYLAND_DISPLAY", OpenWaylandWindow},
+    BackEnd{"WAYLAND_DISPLAY", wayland::OpenWindow},
 #endif
 #if KOV_WITH_X11
-    BackEnd{"DISPLAY", OpenX11Window},
+    BackEnd{"DISPLAY", x11::OpenWindow},
 #endif
 };
 

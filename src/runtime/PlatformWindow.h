@@ -3,16 +3,49 @@
 // tests use. A back end makes and shows its own pictures, draws the window's edge, repaints
 // itself and reports input in client-area pixels; everything above that (clicks and
 // double-clicks, the surface's scale, the handlers) is shared and lives in FormHost.
+//
+// What every back end promises, and the runtime relies on:
+//
+// Threads. MakePicture runs on the picture workers, several calls at once, each with a decoder
+// of its own; it shares nothing with the other members without a lock. Every other member runs
+// on the main thread only.
+//
+// Listeners and the queue. Where a display library calls back into the back end (libwayland's
+// listeners, libdecor's frame), the callback only records: input goes into a queue and a failure
+// into a slot, and nothing is ever thrown through the library's C code. Pump is the one place
+// where input reaches PlatformInput, in order of arrival. Each event leaves the queue before it
+// is handed on, so a handler that throws (the program ending) takes no later event with it: the
+// next Pump goes on from there. A failure that a callback kept is thrown by the next Pump.
+//
+// Time. Pump handles what is pending and returns; it never waits for the display. Show returns
+// within ShowWait: it may wait that long for the window to come on the screen (X11 waits a
+// moment for the first exposure, then goes on) or for the display to let it be shown at all
+// (Wayland's first configuration, without which it throws).
+//
+// Pictures. A picture belongs to the window that made it and is shown only there: Put of any
+// other throws RuntimeError (OwnPicture). The window keeps the picture on show alive until the
+// next Put; pictures never change once made.
+//
+// Scale. A back end may show each client-area pixel as a block of scale x scale display pixels,
+// the scale from 1 to MaximumScale whatever the display announces, with the edge and the picture
+// drawn at it. Pointer positions still come in client-area pixels: nothing above the back end
+// knows the scale.
 
 #include "FormRuntime.h"
 #include "JpegDecoder.h"
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 
 namespace kov {
+
+// The longest that Show takes.
+inline constexpr std::chrono::seconds ShowWait{20};
+// The largest scale a back end follows; a display that announces more gets this.
+inline constexpr int MaximumScale = 4;
 
 // The display went away (the X server or the compositor ended, or the connection broke).
 class DisplayLost : public std::runtime_error {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace kov {
+namespace kov::x11 {
 namespace {
 
 TEST(X11DisplayScale, FollowsTheLastXftDpiInTheResources)
@@ -24,7 +24,7 @@ TEST(X11DisplayScale, FollowsTheLastXftDpiInTheResources)
         {"Xft.dpix:\t192\n", 1},
         {"Xft.dpi:\tlarge\n", 1},
         {"Xft.dpi:\t-192\n", 1},
-        {"Xft.dpi:\t1e300\n", MaximumDisplayScale},
+        {"Xft.dpi:\t1e300\n", MaximumScale},
     };
     for (const auto& [resources, scale] : cases) {
         EXPECT_EQ(DisplayScaleOf(resources), scale) << resources;
@@ -32,4 +32,4 @@ TEST(X11DisplayScale, FollowsTheLastXftDpiInTheResources)
 }
 
 } // namespace
-} // namespace kov
+} // namespace kov::x11

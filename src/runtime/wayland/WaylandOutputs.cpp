@@ -20,7 +20,7 @@ void Outputs::Scale(void* data, wl_output*, std::int32_t factor) noexcept
 {
     // Pictures and the edge are made at the scale: beyond the largest a screen has, their
     // sizes would only grow towards overflow.
-    static_cast<Entry*>(data)->scale = std::clamp(factor, 1, MaxScale);
+    static_cast<Entry*>(data)->scale = std::clamp(factor, 1, MaximumScale);
 }
 
 int Outputs::ScaleOf(const std::set<wl_output*>& outputs) const

@@ -1,6 +1,7 @@
 #pragma once
 // The compositor's outputs (monitors) and the scale each has, as the registry announces them.
 
+#include "PlatformWindow.h"
 #include "WaylandHandles.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@ namespace kov::wayland {
 
 class Outputs {
 public:
-    // The largest scale followed; an output that says more counts as this.
-    static constexpr int MaxScale = 8;
-
     Outputs() = default;
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;

@@ -25,9 +25,6 @@ namespace wayland {
 
 namespace {
 
-// How long showing the window waits for the compositor's first configuration.
-constexpr std::chrono::seconds ConfigureWait{20};
-
 class Window final : public PlatformWindow, public FrameEvents {
 public:
     explicit Window(const WindowLayout& layout);
@@ -119,7 +116,7 @@ void Window::Show()
     }
     // On the screen when this returns: the first configuration maps it. A compositor that
     // never configures it is one that does not show it.
-    const auto deadline = std::chrono::steady_clock::now() + ConfigureWait;
+    const auto deadline = std::chrono::steady_clock::now() + ShowWait;
     while (!configured_) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
@@ -282,11 +279,10 @@ void Window::ShowErrorUntilDismissed(const std::string& message)
 
 } // namespace
 
-} // namespace wayland
-
-std::unique_ptr<PlatformWindow> OpenWaylandWindow(const WindowLayout& layout)
+std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout)
 {
-    return std::make_unique<wayland::Window>(layout);
+    return std::make_unique<Window>(layout);
 }
 
+} // namespace wayland
 } // namespace kov

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-namespace kov {
+namespace kov::wayland {
 
 // Connects to $WAYLAND_DISPLAY and creates the window, not yet shown. Throws NoDisplay when no
 // compositor answers there.
-std::unique_ptr<PlatformWindow> OpenWaylandWindow(const WindowLayout& layout);
+std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout);
 
-} // namespace kov
+} // namespace kov::wayland

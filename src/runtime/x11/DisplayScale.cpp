@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace kov {
+namespace kov::x11 {
 
 namespace {
 
@@ -45,7 +45,7 @@ int DisplayScaleOf(std::string_view resources)
             scale = 1;
             continue;
         }
-        scale = std::clamp(static_cast<int>(std::min(dotsPerInch, 1e6) / BaseDotsPerInch), 1, MaximumDisplayScale);
+        scale = std::clamp(static_cast<int>(std::min(dotsPerInch, 1e6) / BaseDotsPerInch), 1, MaximumScale);
     }
     return scale;
 }
@@ -63,4 +63,4 @@ int ReadDisplayScale(xcb_connection_t* connection, const xcb_screen_t& screen)
                                            static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
 }
 
-} // namespace kov
+} // namespace kov::x11

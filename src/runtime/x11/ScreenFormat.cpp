@@ -5,7 +5,7 @@
 #include <bit>
 #include <string>
 
-namespace kov {
+namespace kov::x11 {
 
 namespace {
 
@@ -123,4 +123,4 @@ void ScreenFormat::Convert(const std::uint8_t* bgrx, ImageSize size, std::uint8_
     }
 }
 
-} // namespace kov
+} // namespace kov::x11

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace kov {
+namespace kov::x11 {
 
 class ScreenFormat {
 public:
@@ -51,4 +51,4 @@ private:
     ChannelTable blue_;
 };
 
-} // namespace kov
+} // namespace kov::x11

@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-namespace kov {
+namespace kov::x11 {
 
 namespace {
 
@@ -86,4 +86,4 @@ void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, cons
     SetCardinals(connection, window, atoms.netWmIcon, WindowIconWords());
 }
 
-} // namespace kov
+} // namespace kov::x11

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace kov {
+namespace kov::x11 {
 
 // The atoms the window uses, besides the predefined ones.
 struct WindowAtoms {
@@ -28,4 +28,4 @@ inline constexpr std::string_view WindowInstanceName = "kov";
 void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, const WindowAtoms& atoms,
                          std::string_view caption, int width, int height);
 
-} // namespace kov
+} // namespace kov::x11

@@ -6,7 +6,7 @@
 
 #include <xkbcommon/xkbcommon-x11.h>
 
-namespace kov {
+namespace kov::x11 {
 
 namespace {
 
@@ -131,4 +131,4 @@ void X11Keyboard::Reload()
     keyboard_.Replace(std::move(keymap), std::move(state));
 }
 
-} // namespace kov
+} // namespace kov::x11

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace kov {
+namespace kov::x11 {
 
 class X11Keyboard {
 public:
@@ -35,4 +35,4 @@ private:
     Keyboard keyboard_;
 };
 
-} // namespace kov
+} // namespace kov::x11

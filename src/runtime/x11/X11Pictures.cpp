@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace kov {
+namespace kov::x11 {
 
 namespace {
 
@@ -197,4 +197,4 @@ PictureRef X11PictureMaker::Wrap(xcb_pixmap_t pixmap, ImageSize size) const
     return std::make_shared<const X11Picture>(connection_, pixmap, size);
 }
 
-} // namespace kov
+} // namespace kov::x11

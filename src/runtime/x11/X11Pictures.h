@@ -15,7 +15,7 @@
 #include <memory>
 #include <span>
 
-namespace kov {
+namespace kov::x11 {
 
 // One picture as a pixmap of the screen's depth, at the display's scale.
 class X11Picture final : public Picture {
@@ -54,9 +54,6 @@ public:
     // breaks, RuntimeError when the server cannot keep the picture.
     PictureRef FromPixels(const std::uint8_t* pixels, ImageSize size) const;
 
-    // Whether pictures go through shared memory (until an attach has failed).
-    bool SharesMemory() const { return sharesMemory_.load(); }
-
 private:
     // Decodes into pixels of B, G, R, X bytes at the display's scale (size: the picture's own).
     void DecodeScaled(std::span<const unsigned char> jpeg, JpegDecoder& decoder, ImageSize size,
@@ -74,4 +71,4 @@ private:
     std::atomic<bool> sharesMemory_;
 };
 
-} // namespace kov
+} // namespace kov::x11

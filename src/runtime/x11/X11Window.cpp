@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace kov {
+namespace kov::x11 {
 
 namespace {
 
@@ -31,6 +31,7 @@ namespace {
 constexpr int PutsPerWait = 4;
 // How long showing the window waits for the window manager to put it on the screen.
 constexpr std::chrono::milliseconds ExposureWait{500};
+static_assert(ExposureWait <= ShowWait);
 
 constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
                                        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
@@ -453,9 +454,9 @@ Rect X11Window::VisibleInnerArea() const
 
 } // namespace
 
-std::unique_ptr<PlatformWindow> OpenX11Window(const WindowLayout& layout)
+std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout)
 {
     return std::make_unique<X11Window>(layout);
 }
 
-} // namespace kov
+} // namespace kov::x11

@@ -11,10 +11,10 @@
 
 #include <memory>
 
-namespace kov {
+namespace kov::x11 {
 
 // Connects to $DISPLAY and creates the window, not yet mapped. Throws NoDisplay when no X
 // server answers there, RuntimeError when its screen cannot show the pictures.
-std::unique_ptr<PlatformWindow> OpenX11Window(const WindowLayout& layout);
+std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout);
 
-} // namespace kov
+} // namespace kov::x11

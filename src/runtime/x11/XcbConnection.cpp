@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kov {
+namespace kov::x11 {
 
 XcbConnection::XcbConnection()
 {
@@ -40,4 +40,4 @@ bool XcbConnection::Sync() const
     return reply != nullptr;
 }
 
-} // namespace kov
+} // namespace kov::x11

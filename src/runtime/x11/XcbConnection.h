@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-namespace kov {
+namespace kov::x11 {
 
 // A reply or an error from XCB, freed with free() as XCB requires.
 struct XcbFree {
@@ -81,7 +81,6 @@ private:
 
 using XcbWindow = XcbResource<&xcb_destroy_window>;
 using XcbGc = XcbResource<&xcb_free_gc>;
-using XcbFont = XcbResource<&xcb_close_font>;
 
 // The atoms of the names, made where the server does not know them yet (XCB_ATOM_NONE where
 // that fails); one round trip for all of them.
@@ -100,4 +99,4 @@ std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t* connection, const std::a
     return atoms;
 }
 
-} // namespace kov
+} // namespace kov::x11
