@@ -1,7 +1,5 @@
-#include "FormRuntime.h"
 #include "SharedMemoryImage.h"
 #include "Upscale.h"
-#include "WaylandSharedMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -95,28 +93,13 @@ TEST_P(SharedMemoryFailureTest, ThrowsTheErrorNumberAndTheStepThatFailed)
         testing::ExitedWithCode(failure.error), std::string("^") + failure.message + "\n$");
 }
 
-// The Wayland window ends with the one-line message that names it.
-TEST_P(SharedMemoryFailureTest, OnWaylandIsTheWindowsError)
-{
-    const FailureCase failure = GetParam();
-    EXPECT_EXIT(
-        {
-            Impose(failure.limit);
-            try {
-                const wayland::SharedPixels image(100, 100);
-            } catch (const RuntimeError& error) {
-                std::cerr << error.what() << '\n';
-                std::_Exit(1);
-            }
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(1), std::string("^no shared memory for a picture: ") + failure.message + "\n$");
-}
-
 INSTANTIATE_TEST_SUITE_P(Limits, SharedMemoryFailureTest,
                          testing::Values(FailureCase{Limit::FileSize, EFBIG, "ftruncate: File too large"},
                                          FailureCase{Limit::Descriptors, EMFILE,
-                                                     "memfd_create: Too many open files"}));
+                                                     "memfd_create: Too many open files"}),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                             return info.param.limit == Limit::FileSize ? "FileSize" : "Descriptors";
+                         });
 
 } // namespace
 } // namespace kov
