@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kov::test {
+namespace kov::x11 {
 namespace {
 
 // The 64-pixel PNG as 0xAARRGGBB words, read here with libpng on its own.
@@ -55,4 +55,4 @@ TEST(WindowIcon, IsThe64PixelPngWithATransparentGroundAndAnOpaqueAssembly)
 }
 
 } // namespace
-} // namespace kov::test
+} // namespace kov::x11

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-namespace kov {
+namespace kov::x11 {
 
 // Width, height, then width x height pixels as 0xAARRGGBB words (not premultiplied), row by row.
 std::span<const std::uint32_t> WindowIconWords();
 
-} // namespace kov
+} // namespace kov::x11

@@ -5,11 +5,11 @@ extern const std::uint32_t kov_embedded_icon[];
 extern const std::uint32_t kov_embedded_icon_words;
 }
 
-namespace kov {
+namespace kov::x11 {
 
 std::span<const std::uint32_t> WindowIconWords()
 {
     return {kov_embedded_icon, kov_embedded_icon_words};
 }
 
-} // namespace kov
+} // namespace kov::x11
