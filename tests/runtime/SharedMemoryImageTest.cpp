@@ -74,6 +74,16 @@ protected:
             setrlimit(RLIMIT_NOFILE, &descriptors);
         }
     }
+
+    static void Lift()
+    {
+        for (const int resource : {RLIMIT_FSIZE, RLIMIT_NOFILE}) {
+            rlimit limit{};
+            getrlimit(resource, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit(resource, &limit);
+        }
+    }
 };
 
 TEST_P(SharedMemoryFailureTest, ThrowsTheErrorNumberAndTheStepThatFailed)
@@ -81,10 +91,15 @@ TEST_P(SharedMemoryFailureTest, ThrowsTheErrorNumberAndTheStepThatFailed)
     const FailureCase failure = GetParam();
     EXPECT_EXIT(
         {
+            // Under UBSan the first check of a type's vtable at each place opens a pipe, which a
+            // process with no descriptor left cannot do: one error is made before the limit, and
+            // the limits are lifted before the caught one is read.
+            const SharedMemoryError seen("before the limit", failure.error);
             Impose(failure.limit);
             try {
                 const SharedMemoryImage image({100, 100});
             } catch (const SharedMemoryError& error) {
+                Lift();
                 std::cerr << error.what() << '\n';
                 std::_Exit(error.code().value());
             }
