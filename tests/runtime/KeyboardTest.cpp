@@ -49,7 +49,6 @@ TEST_P(KeyTranslation, GivesTheCharacterTheLayoutTypes)
     EXPECT_EQ(keyboard.Typed(c.key), c.typed);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     UsAndGerman, KeyTranslation,
     ::testing::Values(
