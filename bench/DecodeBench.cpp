@@ -5,7 +5,7 @@
 #include "Registrations.h"
 
 #include "EmbeddedFrames.h"
-#include "DummyWindow.h"
+#include "MemoryWindow.h"
 #include "FramePictures.h"
 #include "JpegDecoder.h"
 #include "Layout.h"
@@ -36,7 +36,7 @@ void DecodeOneThread(benchmark::State& state)
 
 void DecodeTwoWorkers(benchmark::State& state)
 {
-    DummyWindow window(KovLayout);
+    MemoryWindow window(KovLayout);
     for (auto _ : state) {
         const FramePictures pictures(window, KovLayout, std::chrono::milliseconds{0});
         std::vector<PictureRef> images;

@@ -1,5 +1,6 @@
 #include "FormHost.h"
 
+#include "ErrorDismissal.h"
 #include "NativeWindow.h"
 
 #include <csignal>
@@ -97,12 +98,10 @@ Ending Run(const WindowLayout& layout, const FormFactory& makeForm, PlatformWind
     return {};
 }
 
-// A runtime error stays in the window until the user has seen it: someone who started the
-// program from a launcher has no terminal to read it in.
 void ShowUntilDismissed(PlatformWindow& window, const std::string& message)
 {
     try {
-        window.ShowErrorUntilDismissed(message);
+        ShowErrorUntilDismissed(window, message);
     } catch (const std::exception&) {
         // The display went away meanwhile: the message is on stderr already.
     }

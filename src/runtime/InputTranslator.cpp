@@ -54,11 +54,11 @@ void InputTranslator::LeftButtonUp(int x, int y)
     }
 }
 
-void InputTranslator::PointerMoved(int x, int y, std::int16_t buttons, std::int16_t shift)
+void InputTranslator::PointerMoved(int x, int y, std::int16_t buttons, std::int16_t modifiers)
 {
     const float userX = picture1_.UserX(x);
     const float userY = picture1_.UserY(y);
-    form_.Picture1_MouseMove(buttons, shift, userX, userY);
+    form_.Picture1_MouseMove(buttons, modifiers, userX, userY);
 }
 
 void InputTranslator::CloseRequested()

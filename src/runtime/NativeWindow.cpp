@@ -1,13 +1,7 @@
 #include "NativeWindow.h"
 
-#if KOV_WITH_WAYLAND
-#include "wayland/WaylandWindow.h"
-#endif
-#if KOV_WITH_X11
-#include "x11/X11Window.h"
-#endif
+#include "BackEndTable.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -17,23 +11,6 @@
 namespace kov {
 
 namespace {
-
-// A back end built into the program: it opens the window where its display variable is set.
-struct BackEnd {
-    const char* displayVariable;
-    std::unique_ptr<PlatformWindow> (*open)(const WindowLayout& layout);
-};
-
-// The back ends built in (CMake options KOV_WITH_WAYLAND and KOV_WITH_X11), in the order they
-// are tried: a Wayland session often sets DISPLAY too, for its X server.
-constexpr std::array BackEnds = {
-#if KOV_WITH_WAYLAND
-    BackEnd{"WAYLAND_DISPLAY", wayland::OpenWindow},
-#endif
-#if KOV_WITH_X11
-    BackEnd{"DISPLAY", x11::OpenWindow},
-#endif
-};
 
 bool IsSet(const char* variable)
 {
@@ -77,6 +54,11 @@ std::unique_ptr<PlatformWindow> OpenOnTheDisplaySet(const WindowLayout& layout)
 }
 
 } // namespace
+
+std::span<const char* const> DisplayVariables()
+{
+    return AllDisplayVariables;
+}
 
 std::unique_ptr<PlatformWindow> OpenNativeWindow(const WindowLayout& layout)
 {

@@ -2,7 +2,7 @@
 // memory, X11 on a private Xvfb, Wayland on a private weston. The window is opened in this
 // process, as the program opens it: through the table of back ends, by the display variable.
 
-#include "DummyWindow.h"
+#include "MemoryWindow.h"
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 #include "Layout.h"
@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<PlatformWindow> Open() const
     {
         if (GetParam() == BackEnd::Dummy) {
-            return std::make_unique<DummyWindow>(KovLayout);
+            return std::make_unique<MemoryWindow>(KovLayout);
         }
         return OpenNativeWindow(KovLayout);
     }

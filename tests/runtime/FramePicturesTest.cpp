@@ -1,7 +1,7 @@
 // The holders' pictures: made once on the workers, shared, and a damaged one reported when its
 // holder is taken.
 
-#include "DummyWindow.h"
+#include "MemoryWindow.h"
 #include "EmbeddedFrames.h"
 #include "FramePictures.h"
 #include "Layout.h"
@@ -14,7 +14,7 @@
 namespace kov::test {
 namespace {
 
-// The dummy window, counting the pictures it makes and treating one file as damaged.
+// The window in memory, counting the pictures it makes and treating one file as damaged.
 class CountingWindow final : public PlatformWindow {
 public:
     explicit CountingWindow(int damagedFile = 0) : damagedFile_(damagedFile) {}
@@ -31,13 +31,14 @@ public:
     void Put(const PictureRef&) override {}
     void Pump(PlatformInput&) override {}
     void Hide() override {}
-    void ShowErrorUntilDismissed(const std::string&) override {}
+    void ShowError(const std::string&) override {}
+    bool AwaitInput(std::chrono::milliseconds) override { return false; }
 
     std::atomic<int> made = 0;
 
 private:
     int damagedFile_;
-    DummyWindow inner_{KovLayout};
+    MemoryWindow inner_{KovLayout};
 };
 
 TEST(FramePictures, EachHolderGetsItsOwnPictureMadeOnceAndSharedThereafter)

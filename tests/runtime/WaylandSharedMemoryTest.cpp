@@ -1,5 +1,5 @@
-#include "FormRuntime.h"
-#include "WaylandSharedMemory.h"
+#include "RuntimeError.h"
+#include "WaylandSharedPixels.h"
 
 #include <gtest/gtest.h>
 

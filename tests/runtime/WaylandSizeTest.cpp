@@ -1,7 +1,7 @@
 // The size the Wayland window takes for a configuration: its own, unless the compositor fixes
 // a larger one.
 
-#include "WaylandDecoration.h"
+#include "WaylandToplevel.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "InputTranslator.h"
 #include "Layout.h"
 #include "RecordingForm.h"
-#include "WaylandTouch.h"
+#include "WaylandTouchPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,10 @@ public:
         calls.push_back("down " + std::to_string(timeMs) + " " + std::to_string(x) + " " + std::to_string(y));
     }
     void LeftButtonUp(int x, int y) override { calls.push_back("up " + std::to_string(x) + " " + std::to_string(y)); }
-    void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t shift) override
+    void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t modifiers) override
     {
         calls.push_back("move " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(buttons) + " " +
-                        std::to_string(shift));
+                        std::to_string(modifiers));
     }
     void CloseRequested() override { calls.push_back("close"); }
 };

@@ -1,0 +1,121 @@
+#pragma once
+// The one window of a platform back end: X11, Wayland, or the window in memory. A back end makes
+// and shows its own pictures, draws the window's edge, repaints itself and reports input in
+// client-area pixels. What lies above it is shared and lives in the form runtime: turning
+// presses into clicks and double-clicks (InputTranslator, ClickCounter), the pointer's user
+// scale, the handlers, and how an error waits for the user.
+//
+// What every back end promises, and the runtime relies on:
+//
+// Threads. MakePicture runs on the picture workers, several calls at once, each with a decoder
+// of its own; it shares nothing with the other members without a lock. Every other member runs
+// on the main thread only.
+//
+// Listeners and the queue. Where a display library calls back into the back end (libwayland's
+// listeners, libdecor's frame), the callback only records: input goes into a queue and a failure
+// into a slot, and nothing is ever thrown through the library's C code. Pump is the one place
+// where input reaches PlatformInput, in order of arrival: no member but Pump calls it. Each
+// event leaves the queue before it is handed on, so a handler that throws (the program ending)
+// takes no later event with it: the next Pump goes on from there. A failure that a callback kept
+// is thrown by the next Pump.
+//
+// Time. Pump handles what is pending and returns; it never waits for the display. Show returns
+// within ShowWait: it may wait that long for the window to come on the screen (X11 waits a
+// moment for the first exposure, then goes on) or for the display to let it be shown at all
+// (Wayland's first configuration, without which it throws). AwaitInput waits at most its limit.
+//
+// Pictures. A picture belongs to the window that made it and is shown only there: Put of any
+// other throws RuntimeError (OwnPicture). Put sends the picture to the display at once; when it
+// reaches the screen is the display's affair (an X server copies it at once, a Wayland compositor
+// takes it with its next frame, and KOV holds a picture back until the compositor has drawn the
+// one before). The window keeps the picture on show alive until the next Put; pictures never
+// change once made.
+//
+// Scale. A back end may show each client-area pixel as a block of scale x scale display pixels,
+// the scale from 1 to MaximumScale whatever the display announces, with the edge and the picture
+// drawn at it. Pointer positions still come in client-area pixels: nothing above the back end
+// knows the scale.
+//
+// Focus. The window asks for no keyboard focus where a window manager or compositor decides it
+// (a Wayland window never can); only where nothing else would give it the keys (an X display
+// with no window manager) does the window take the focus itself.
+//
+// No user, no display. A back end with no one at it (the window in memory) draws as the others
+// do, reports no input and says so from AwaitInput. A display that has gone makes Pump and
+// AwaitInput throw DisplayLost; the other members then do nothing harmful.
+
+#include "Picture.h"
+#include "RuntimeError.h"
+#include "JpegDecoder.h"
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace kov {
+
+// The longest that Show takes.
+inline constexpr std::chrono::seconds ShowWait{20};
+// The largest scale a back end follows; a display that announces more gets this.
+inline constexpr int MaximumScale = 4;
+
+// The display went away (the X server or the compositor ended, or the connection broke).
+class DisplayLost : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// No display to open a window on (nothing set, or nothing answering there).
+class NoDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Input as a back end reports it; positions are client-area pixels (0, 0 at the top-left).
+class PlatformInput {
+public:
+    virtual ~PlatformInput() = default;
+
+    // A typed character, as a Unicode code point: 27 Esc, 13 Enter, 8 Backspace, 9 Tab, else the
+    // character the keyboard layout gives.
+    virtual void KeyTyped(char32_t character) = 0;
+    // The left button went down or up. timeMs is when the press happened on the platform's own
+    // clock (milliseconds, wrapping at 32 bits), not when it was read.
+    virtual void LeftButtonDown(std::uint32_t timeMs, int x, int y) = 0;
+    virtual void LeftButtonUp(int x, int y) = 0;
+    // The pointer moved. buttons: 1 left, 2 right, 4 middle; modifiers: 1 Shift, 2 Ctrl, 4 Alt.
+    virtual void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t modifiers) = 0;
+    // The window manager or compositor asks the window to close.
+    virtual void CloseRequested() = 0;
+};
+
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default;
+
+    // Decodes one embedded JPEG picture into a picture this window can show. Called on worker
+    // threads, several at once, each with its own decoder; throws JpegError for a damaged picture.
+    virtual PictureRef MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder) = 0;
+    // Puts the window on the screen with its edge and a black inner area.
+    virtual void Show() = 0;
+    // Shows a picture of MakePicture's unscaled on Picture1's inner top-left corner, in place of
+    // the one before, and sends it to the display. Throws RuntimeError for a picture that this
+    // window did not make.
+    virtual void Put(const PictureRef& picture) = 0;
+    // Handles the events pending now, in order of arrival: repaints itself, reports input.
+    // Throws DisplayLost when the display has gone.
+    virtual void Pump(PlatformInput& input) = 0;
+    // The window's quit call: takes the window off the screen.
+    virtual void Hide() = 0;
+    // Shows the message in the window in place of the picture, putting the window on the screen
+    // first if it is not there; it stays until the window ends.
+    virtual void ShowError(const std::string& message) = 0;
+    // Waits until input may be pending for the next Pump, or until limit has passed; reports
+    // nothing itself. Returns false when no input can ever come (a back end with no user); throws
+    // DisplayLost when the display has gone.
+    virtual bool AwaitInput(std::chrono::milliseconds limit) = 0;
+};
+
+} // namespace kov

@@ -1,0 +1,61 @@
+#pragma once
+// The compositor's globals the window uses: surfaces, subsurfaces, shared memory, and the
+// outputs and the seat, which it hands on as they come and go. Where the compositor draws
+// window decorations itself (it offers xdg-decoration), also the xdg-shell and decoration
+// managers for the window's own toplevel; elsewhere libdecor binds what it needs.
+
+#include "WaylandConnection.h"
+#include "WaylandHandles.h"
+#include "WaylandOutputs.h"
+#include "WaylandSeat.h"
+
+#include <cstdint>
+
+namespace kov::wayland {
+
+class Globals {
+public:
+    // Binds the globals and waits until the outputs have told their scales. Throws
+    // RuntimeError when the compositor lacks one the window cannot do without (xdg-shell too).
+    Globals(Connection& connection, Outputs& outputs, Seat& seat);
+    Globals(const Globals&) = delete;
+    Globals& operator=(const Globals&) = delete;
+
+    wl_compositor* Compositor() const { return compositor_.get(); }
+    wl_subcompositor* Subcompositor() const { return subcompositor_.get(); }
+    wl_shm* Shm() const { return shm_.get(); }
+    // Both set where the compositor decorates windows itself, both null elsewhere.
+    xdg_wm_base* WmBase() const { return wmBase_.get(); }
+    zxdg_decoration_manager_v1* DecorationManager() const { return decorationManager_.get(); }
+    // Whether surfaces take a buffer scale (wl_compositor version 3 on).
+    bool ScalesBuffers() const;
+
+private:
+    static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version) noexcept;
+    static void GlobalRemove(void* data, wl_registry* registry, std::uint32_t name) noexcept;
+    static constexpr wl_registry_listener Listener{Global, GlobalRemove};
+    static void Ping(void*, xdg_wm_base* base, std::uint32_t serial) noexcept { xdg_wm_base_pong(base, serial); }
+    static constexpr xdg_wm_base_listener WmBaseListener{Ping};
+
+    // Binds xdg-shell and the decoration manager when the compositor offers both.
+    void BindServerDecorations();
+
+    struct Offer {
+        std::uint32_t name = 0;
+        std::uint32_t version = 0;
+    };
+
+    Outputs& outputs_;
+    Seat& seat_;
+    WlRegistry registry_;
+    WlCompositor compositor_;
+    WlSubcompositor subcompositor_;
+    WlShm shm_;
+    Offer wmBaseOffer_;
+    Offer decorationOffer_;
+    XdgWmBase wmBase_;
+    XdgDecorationManager decorationManager_;
+};
+
+} // namespace kov::wayland

@@ -1,0 +1,67 @@
+#pragma once
+// Input as the compositor's events report it, held until the pump hands it on. The listeners
+// run inside libwayland's C code, which an exception must never cross, and the handlers it goes
+// to may end the program by throwing: so listeners only queue, and the pump delivers.
+
+#include "PlatformWindow.h"
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <variant>
+
+namespace kov::wayland {
+
+struct KeyTypedEvent {
+    char32_t character;
+};
+struct ButtonDownEvent {
+    std::uint32_t timeMs;
+    int x;
+    int y;
+};
+struct ButtonUpEvent {
+    int x;
+    int y;
+};
+struct PointerMovedEvent {
+    int x;
+    int y;
+    std::int16_t buttons;
+    std::int16_t modifiers;
+};
+struct CloseEvent {};
+
+using InputEvent = std::variant<KeyTypedEvent, ButtonDownEvent, ButtonUpEvent, PointerMovedEvent, CloseEvent>;
+
+class InputQueue {
+public:
+    void Push(const InputEvent& event) noexcept
+    {
+        Guard([&] { events_.push_back(event); });
+    }
+    // Hands the events to the input in order of arrival. Each leaves the queue before its
+    // handler runs: when a handler throws, the events after it wait for the next delivery.
+    // First throws what a listener threw (the first of them), if one did.
+    void Deliver(PlatformInput& input);
+
+    // Runs a listener's work; what it throws (no memory left, say) is kept for Deliver to throw
+    // again, out of libwayland's reach.
+    template <typename Work>
+    void Guard(Work&& work) noexcept
+    {
+        try {
+            work();
+        } catch (...) {
+            if (!failure_) {
+                failure_ = std::current_exception();
+            }
+        }
+    }
+
+private:
+    std::deque<InputEvent> events_;
+    std::exception_ptr failure_;
+};
+
+} // namespace kov::wayland

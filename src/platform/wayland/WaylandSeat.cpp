@@ -1,0 +1,306 @@
+#include "WaylandSeat.h"
+
+#include "UniqueFd.h"
+
+#include <cmath>
+#include <cstring>
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+
+namespace kov::wayland {
+
+namespace {
+
+// Surface coordinates are fixed-point in the window's own units; a position inside pixel n
+// (n <= x < n + 1) is pixel n, on both sides of 0 (a grab can carry the pointer outside).
+int Pixel(wl_fixed_t coordinate)
+{
+    return static_cast<int>(std::floor(wl_fixed_to_double(coordinate)));
+}
+
+std::int16_t ButtonBit(std::uint32_t button)
+{
+    switch (button) {
+    case BTN_LEFT: return 1;
+    case BTN_RIGHT: return 2;
+    case BTN_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+Seat::Seat(InputQueue& queue)
+    : queue_(queue), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)), touchPointer_(queue)
+{
+}
+
+void Seat::Add(wl_seat* seat, std::uint32_t name)
+{
+    if (seat_) {
+        Destroy(seat); // a second seat: the first one drives the window
+        return;
+    }
+    seat_ = WlSeat(seat);
+    seatName_ = name;
+    wl_seat_add_listener(seat, &SeatListener, this);
+}
+
+void Seat::Remove(std::uint32_t name)
+{
+    if (seat_ && name == seatName_) {
+        SetCapabilities(0);
+        seat_.reset();
+    }
+}
+
+void Seat::Track(wl_surface* surface, CursorSetter setCursor)
+{
+    surface_ = surface;
+    setCursor_ = std::move(setCursor);
+}
+
+void Seat::SetOrigin(int x, int y)
+{
+    originX_ = x;
+    originY_ = y;
+}
+
+int Seat::LocalX(wl_fixed_t x) const
+{
+    return Pixel(x) - originX_;
+}
+
+int Seat::LocalY(wl_fixed_t y) const
+{
+    return Pixel(y) - originY_;
+}
+
+void Seat::Capabilities(void* data, wl_seat*, std::uint32_t capabilities) noexcept
+{
+    static_cast<Seat*>(data)->SetCapabilities(capabilities);
+}
+
+void Seat::SetCapabilities(std::uint32_t capabilities)
+{
+    const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (hasPointer && !pointer_) {
+        pointer_ = WlPointer(wl_seat_get_pointer(seat_.get()));
+        wl_pointer_add_listener(pointer_.get(), &PointerListener, this);
+    } else if (!hasPointer && pointer_) {
+        pointer_.reset();
+        pointerInside_ = false;
+        buttons_ = 0;
+    }
+    const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (hasKeyboard && !keyboard_) {
+        keyboard_ = WlKeyboard(wl_seat_get_keyboard(seat_.get()));
+        wl_keyboard_add_listener(keyboard_.get(), &KeyboardListener, this);
+    } else if (!hasKeyboard && keyboard_) {
+        keyboard_.reset();
+        keymap_.reset();
+        repeat_.Stop();
+    }
+    const bool hasTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
+    if (hasTouch && !touch_) {
+        touch_ = WlTouch(wl_seat_get_touch(seat_.get()));
+        wl_touch_add_listener(touch_.get(), &TouchListener, this);
+    } else if (!hasTouch && touch_) {
+        touch_.reset();
+        touchPointer_.Cancel();
+    }
+}
+
+std::int16_t Seat::Modifiers() const
+{
+    return keymap_ ? keymap_->ShiftState() : std::int16_t{0};
+}
+
+void Seat::QueueMove()
+{
+    queue_.Push(PointerMovedEvent{x_, y_, buttons_, Modifiers()});
+}
+
+void Seat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                      wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    self.pointerInside_ = surface != nullptr && surface == self.surface_;
+    if (!self.pointerInside_) {
+        return;
+    }
+    self.x_ = self.LocalX(x);
+    self.y_ = self.LocalY(y);
+    self.buttons_ = 0;
+    self.enterSerial_ = serial;
+    self.RefreshCursor();
+    self.QueueMove();
+}
+
+void Seat::RefreshCursor() noexcept
+{
+    if (pointerInside_ && setCursor_) {
+        setCursor_(pointer_.get(), enterSerial_);
+    }
+}
+
+void Seat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    self.pointerInside_ = false;
+    self.buttons_ = 0;
+}
+
+void Seat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    const int pixelX = self.LocalX(x);
+    const int pixelY = self.LocalY(y);
+    // Moves within a pixel (on a scaled output the pointer moves in fractions of one) and the
+    // motion that repeats where the pointer entered are no moves in the window's pixels.
+    if (!self.pointerInside_ || (pixelX == self.x_ && pixelY == self.y_)) {
+        return;
+    }
+    self.x_ = pixelX;
+    self.y_ = pixelY;
+    self.QueueMove();
+}
+
+void Seat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
+                       std::uint32_t state) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    if (!self.pointerInside_) {
+        return;
+    }
+    const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    const std::int16_t bit = ButtonBit(button);
+    self.buttons_ = static_cast<std::int16_t>(pressed ? self.buttons_ | bit : self.buttons_ & ~bit);
+    if (button != BTN_LEFT) {
+        return;
+    }
+    if (pressed) {
+        self.queue_.Push(ButtonDownEvent{time, self.x_, self.y_});
+    } else {
+        self.queue_.Push(ButtonUpEvent{self.x_, self.y_});
+    }
+}
+
+void Seat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface,
+                          std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    // Only a finger on the surface the pointer counts over is the pointer: one on the title bar
+    // or the frame's edge is libdecor's. Its motion and lift come here wherever it goes then.
+    if (surface != nullptr && surface == self.surface_) {
+        self.touchPointer_.Down(id, time, self.LocalX(x), self.LocalY(y), self.Modifiers());
+    }
+}
+
+void Seat::TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept
+{
+    static_cast<Seat*>(data)->touchPointer_.Up(id);
+}
+
+void Seat::TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
+                            wl_fixed_t y) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    self.touchPointer_.Motion(id, self.LocalX(x), self.LocalY(y), self.Modifiers());
+}
+
+void Seat::TouchCancel(void* data, wl_touch*) noexcept
+{
+    static_cast<Seat*>(data)->touchPointer_.Cancel();
+}
+
+void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                       std::uint32_t size) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    const UniqueFd owned(fd);
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !self.xkb_ || size == 0) {
+        self.keymap_.reset(); // keys this program cannot read type nothing
+        return;
+    }
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, owned.Get(), 0);
+    if (map == MAP_FAILED) {
+        return;
+    }
+    // The text ends with a NUL inside the mapping; strnlen keeps a map without one in bounds.
+    const auto* text = static_cast<const char*>(map);
+    XkbKeymapPtr keymap(xkb_keymap_new_from_buffer(self.xkb_.get(), text, strnlen(text, size),
+                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    munmap(map, size);
+    if (!keymap) {
+        return;
+    }
+    XkbStatePtr state(xkb_state_new(keymap.get()));
+    if (!state) {
+        return;
+    }
+    if (self.keymap_) {
+        self.keymap_->Replace(std::move(keymap), std::move(state));
+    } else {
+        self.keymap_.emplace(std::move(keymap), std::move(state));
+    }
+}
+
+void Seat::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) noexcept
+{
+    static_cast<Seat*>(data)->repeat_.Stop();
+}
+
+void Seat::QueueTyped(std::uint32_t key, int times)
+{
+    queue_.Guard([&] {
+        const std::optional<char32_t> character = keymap_->Typed(key + 8);
+        for (int time = 0; character && time < times; ++time) {
+            queue_.Push(KeyTypedEvent{*character});
+        }
+    });
+}
+
+void Seat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,
+                    std::uint32_t state) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    if (!self.keymap_) {
+        return;
+    }
+    // xkb numbers keys as X11 does: the evdev code + 8.
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+        if (self.keymap_->Repeats(key + 8)) {
+            const KeyRepeat::Repeats before = self.repeat_.Press(key, time, KeyRepeat::Clock::now());
+            self.QueueTyped(before.key, before.count);
+        }
+        self.QueueTyped(key, 1);
+    } else {
+        const KeyRepeat::Repeats due = self.repeat_.Release(key, time);
+        self.QueueTyped(due.key, due.count);
+    }
+}
+
+void Seat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                          std::uint32_t locked, std::uint32_t group) noexcept
+{
+    auto& self = *static_cast<Seat*>(data);
+    if (self.keymap_) {
+        self.keymap_->UpdateModifiers(depressed, latched, locked, 0, 0, group);
+    }
+}
+
+void Seat::RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) noexcept
+{
+    static_cast<Seat*>(data)->repeat_.SetRate(rate, delay);
+}
+
+void Seat::QueueRepeats(KeyRepeat::Clock::time_point now)
+{
+    const KeyRepeat::Repeats due = repeat_.Due(now);
+    if (keymap_) {
+        QueueTyped(due.key, due.count);
+    }
+}
+
+} // namespace kov::wayland

@@ -1,0 +1,281 @@
+#include "wayland/OpenWindow.h"
+
+#include "MessageImage.h"
+#include "OwnPicture.h"
+#include "WaylandConnection.h"
+#include "WaylandCursor.h"
+#include "WaylandToplevel.h"
+#include "WaylandInputQueue.h"
+#include "WaylandOutputs.h"
+#include "WaylandShmPicture.h"
+#include "WaylandGlobals.h"
+#include "WaylandSeat.h"
+#include "WaylandContentSurface.h"
+#include "WindowLook.h"
+
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace kov {
+
+namespace wayland {
+
+namespace {
+
+class Window final : public PlatformWindow, public ToplevelEvents {
+public:
+    explicit Window(const WindowLayout& layout);
+
+    PictureRef MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder) override;
+    void Show() override;
+    void Put(const PictureRef& picture) override;
+    void Pump(PlatformInput& input) override;
+    void Hide() override;
+    void ShowError(const std::string& message) override;
+    bool AwaitInput(std::chrono::milliseconds limit) override;
+
+private:
+    void Configured(ContentSize size) noexcept override;
+    void CloseRequested() noexcept override;
+    void CommitRequested() noexcept override;
+
+    // Reads and dispatches events (waiting up to timeoutMs for them), hands on the input, and
+    // commits the picture held back if the compositor is ready for it.
+    void Dispatch(int timeoutMs);
+    // Follows the scale of the outputs the window is on.
+    void FollowScale();
+    // Takes a configuration's size: the client area centred in it.
+    void TakeSize(ContentSize size);
+    // The layers over the client area, where it lies on the content surface.
+    void PlaceLayers();
+
+    WindowLayout layout_;
+    Rect pictureArea_;
+    Connection connection_;
+    InputQueue queue_;
+    Outputs outputs_;
+    Seat seat_;
+    Globals globals_;
+    // Pictures are made for this scale on the workers, before the window knows its output.
+    const int firstScale_;
+    int scale_;
+    // libdecor, only where the window must draw its own decorations.
+    std::optional<Decorations> decorations_;
+    EdgeImage edge_;
+    ContentSurface content_;
+    Cursor cursor_;
+    // The layers exist while the toplevel does, made when it is first configured.
+    std::optional<EdgeLayer> edgeLayer_;
+    std::optional<PictureLayer> pictures_;
+    PictureRef shown_; // the picture last put
+    std::unique_ptr<Toplevel> toplevel_;
+    bool configured_ = false;
+    // What went wrong in a listener, which must not throw: thrown again by the next dispatch.
+    std::exception_ptr listenerFailure_;
+};
+
+Window::Window(const WindowLayout& layout)
+    : layout_(layout),
+      pictureArea_(ClipToClient(InnerArea(layout.picture1), layout.clientWidth, layout.clientHeight)),
+      seat_(queue_),
+      globals_(connection_, outputs_, seat_),
+      firstScale_(globals_.ScalesBuffers() ? outputs_.LargestScale() : 1),
+      scale_(firstScale_),
+      edge_(globals_, layout),
+      content_(globals_, layout),
+      cursor_(globals_.Compositor(), globals_.Shm())
+{
+    if (!globals_.DecorationManager()) {
+        decorations_.emplace(connection_.Get());
+    }
+    edge_.Draw(scale_);
+    seat_.Track(content_.Get(), [this](wl_pointer* pointer, std::uint32_t serial) {
+        cursor_.Show(pointer, serial, scale_);
+    });
+    connection_.Flush();
+}
+
+PictureRef Window::MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder)
+{
+    return DecodePicture(this, jpeg, decoder, firstScale_);
+}
+
+void Window::Show()
+{
+    if (toplevel_) {
+        return;
+    }
+    configured_ = false;
+    if (decorations_) {
+        toplevel_ = std::make_unique<LibdecorToplevel>(*decorations_, content_.Get(), layout_, *this);
+    } else {
+        toplevel_ = std::make_unique<ServerDecoratedToplevel>(globals_, content_.Get(), layout_, *this);
+    }
+    // On the screen when this returns: the first configuration maps it. A compositor that
+    // never configures it is one that does not show it.
+    const auto deadline = std::chrono::steady_clock::now() + ShowWait;
+    while (!configured_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            throw RuntimeError("the Wayland compositor does not show the window");
+        }
+        Dispatch(static_cast<int>(left.count()));
+    }
+    connection_.Flush();
+}
+
+void Window::Configured(ContentSize size) noexcept
+{
+    try {
+        TakeSize(size);
+        content_.Commit(edge_);
+        configured_ = true;
+        // The toplevel has made its surfaces by now: the layers, made after them, go above them.
+        // Each takes its place with the content's next commit, which its first commit makes.
+        if (!pictures_) {
+            edgeLayer_.emplace(globals_, content_.Get(), layout_);
+            pictures_.emplace(globals_, content_.Get(), pictureArea_);
+            PlaceLayers();
+            edgeLayer_->Show(edge_);
+            if (shown_) {
+                pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
+            }
+        }
+    } catch (...) {
+        listenerFailure_ = std::current_exception();
+    }
+}
+
+void Window::TakeSize(ContentSize size)
+{
+    if (size == content_.Size()) {
+        return;
+    }
+    content_.Resize(size);
+    seat_.SetOrigin(content_.OriginX(), content_.OriginY());
+    PlaceLayers();
+}
+
+void Window::PlaceLayers()
+{
+    if (edgeLayer_) {
+        edgeLayer_->Place(content_.OriginX(), content_.OriginY());
+    }
+    if (pictures_) {
+        pictures_->Place(content_.OriginX(), content_.OriginY());
+    }
+}
+
+void Window::CloseRequested() noexcept
+{
+    queue_.Push(CloseEvent{});
+}
+
+void Window::CommitRequested() noexcept
+{
+    wl_surface_commit(content_.Get());
+}
+
+void Window::Put(const PictureRef& picture)
+{
+    OwnPicture<ShmPicture>(picture, this);
+    shown_ = picture;
+    if (!pictures_) {
+        return;
+    }
+    // A frame callback that came since the last pump lets the picture go up now, not after the
+    // wait that follows; and what goes up is sent at once, so that it is on show during that
+    // wait, not after it.
+    Dispatch(0);
+    pictures_->Put(picture, scale_, PictureLayer::Clock::now());
+    connection_.Flush();
+}
+
+void Window::Dispatch(int timeoutMs)
+{
+    connection_.Dispatch(timeoutMs);
+    if (decorations_) {
+        decorations_->Dispatch();
+    }
+    connection_.CheckAlive();
+    if (listenerFailure_) {
+        std::rethrow_exception(std::exchange(listenerFailure_, nullptr));
+    }
+    FollowScale();
+}
+
+void Window::FollowScale()
+{
+    if (!globals_.ScalesBuffers() || content_.Outputs().empty()) {
+        return;
+    }
+    const int scale = outputs_.ScaleOf(content_.Outputs());
+    if (scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    seat_.RefreshCursor();
+    edge_.Draw(scale_);
+    if (configured_) {
+        content_.Commit(edge_);
+    }
+    if (edgeLayer_) {
+        edgeLayer_->Show(edge_);
+    }
+    if (pictures_ && shown_) {
+        pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
+    }
+}
+
+void Window::Pump(PlatformInput& input)
+{
+    Dispatch(0);
+    const auto now = std::chrono::steady_clock::now();
+    seat_.QueueRepeats(now);
+    if (pictures_) {
+        pictures_->CommitDue(now);
+    }
+    connection_.Flush();
+    queue_.Deliver(input);
+}
+
+void Window::Hide()
+{
+    toplevel_.reset();
+    configured_ = false;
+    pictures_.reset();
+    edgeLayer_.reset();
+    content_.Detach();
+    try {
+        connection_.Flush();
+    } catch (const DisplayLost&) {
+        // Gone with the compositor already.
+    }
+}
+
+void Window::ShowError(const std::string& message)
+{
+    Show();
+    SharedPixels image(pictureArea_.width, pictureArea_.height);
+    DrawMessage(message, {image.Pixels(), image.Width(), image.Height()}, 1);
+    Put(wayland::MakePicture(this, std::move(image), scale_));
+}
+
+bool Window::AwaitInput(std::chrono::milliseconds limit)
+{
+    // What comes is dispatched into the queue, which the next pump delivers.
+    Dispatch(static_cast<int>(limit.count()));
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout)
+{
+    return std::make_unique<Window>(layout);
+}
+
+} // namespace wayland
+} // namespace kov
