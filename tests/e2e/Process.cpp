@@ -1,5 +1,7 @@
 #include "Process.h"
 
+#include "NativeWindow.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,11 +22,17 @@ namespace kov::test {
 
 namespace {
 
+// The test's environment with the changes made, and without any display variable that the
+// changes do not set: a display in the developer's own session never takes a test's program.
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes)
 {
     std::vector<std::string> merged;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         merged.emplace_back(*entry);
+    }
+    for (const char* variable : DisplayVariables()) {
+        const std::string name = std::string(variable) + "=";
+        std::erase_if(merged, [&](const std::string& entry) { return entry.starts_with(name); });
     }
     for (const std::string& change : changes) {
         const std::string name = change.substr(0, change.find('=') + 1);

@@ -3,7 +3,7 @@
 // tools that drive it: xdotool for real input, wmctrl for close requests, import for pixels.
 
 #include "Process.h"
-#include "WindowLook.h"
+#include "Screenshot.h"
 
 #include <memory>
 #include <optional>
@@ -14,15 +14,6 @@ struct xcb_connection_t;
 
 namespace kov::test {
 
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb; // 3 bytes a pixel, rows packed
-
-    Rgb At(int x, int y) const
-    {
-        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
-        return {p[0], p[1], p[2]};
     }
 };
 

@@ -1,66 +1,54 @@
 #include "DisplayScale.h"
 
-#include "XcbConnection.h"
+#include <xcb/xcb_xrm.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace kov::x11 {
 
 namespace {
 
 constexpr int BaseDotsPerInch = 96;
-// Read at most this many bytes of the resources (in 32-bit units): far more than they hold.
-constexpr std::uint32_t ResourceUnits = 64 * 1024;
 
-std::string_view Trimmed(std::string_view text)
+struct DatabaseFree {
+    void operator()(xcb_xrm_database_t* database) const { xcb_xrm_database_free(database); }
+};
+using Database = std::unique_ptr<xcb_xrm_database_t, DatabaseFree>;
+
+// The scale of the database's Xft.dpi: 1 without one.
+int ScaleIn(xcb_xrm_database_t* database)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
+    char* value = nullptr;
+    if (database == nullptr || xcb_xrm_resource_get_string(database, "Xft.dpi", nullptr, &value) < 0) {
+        return 1;
     }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const std::unique_ptr<char, decltype(&std::free)> owned(value, &std::free);
+    const std::string_view text(value);
+    double dotsPerInch = 0;
+    const auto [rest, failure] = std::from_chars(text.data(), text.data() + text.size(), dotsPerInch);
+    if (failure != std::errc() || !std::isfinite(dotsPerInch)) {
+        return 1;
+    }
+    return std::clamp(static_cast<int>(std::min(dotsPerInch, 1e6) / BaseDotsPerInch), 1, MaximumScale);
 }
 
 } // namespace
 
 int DisplayScaleOf(std::string_view resources)
 {
-    // One resource a line, "name: value"; the last Xft.dpi counts, as in the resource database.
-    int scale = 1;
-    while (!resources.empty()) {
-        const auto end = std::min(resources.find('\n'), resources.size());
-        const std::string_view line = resources.substr(0, end);
-        resources.remove_prefix(std::min(end + 1, resources.size()));
-        const auto colon = line.find(':');
-        if (colon == std::string_view::npos || Trimmed(line.substr(0, colon)) != "Xft.dpi") {
-            continue;
-        }
-        const std::string_view value = Trimmed(line.substr(colon + 1));
-        double dotsPerInch = 0;
-        const auto [rest, failure] = std::from_chars(value.data(), value.data() + value.size(), dotsPerInch);
-        if (failure != std::errc() || !std::isfinite(dotsPerInch)) {
-            scale = 1;
-            continue;
-        }
-        scale = std::clamp(static_cast<int>(std::min(dotsPerInch, 1e6) / BaseDotsPerInch), 1, MaximumScale);
-    }
-    return scale;
+    const std::string text(resources);
+    return ScaleIn(Database(xcb_xrm_database_from_string(text.c_str())).get());
 }
 
 int ReadDisplayScale(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, screen.root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, ResourceUnits),
-        nullptr));
-    if (!reply || reply->format != 8) {
-        return 1;
-    }
-    return DisplayScaleOf(std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                           static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
+    // The RESOURCE_MANAGER property of the root window only: no resource files are read.
+    return ScaleIn(Database(xcb_xrm_database_from_resource_manager(connection, const_cast<xcb_screen_t*>(&screen))).get());
 }
 
 } // namespace kov::x11

@@ -10,19 +10,13 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace kov::x11 {
 
 namespace {
 
-void SetCardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                  std::span<const std::uint32_t> values)
-{
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32,
-                        static_cast<std::uint32_t>(values.size()), values.data());
-}
+constexpr std::string_view WmDeleteWindowName = "WM_DELETE_WINDOW";
 
 std::string HostName()
 {
@@ -35,20 +29,30 @@ std::string HostName()
 
 } // namespace
 
-WindowAtoms WindowAtoms::Intern(xcb_connection_t* connection)
+WindowAtoms::WindowAtoms(xcb_connection_t* connection)
 {
-    const auto atoms = InternAtoms<7>(connection, {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME",
-                                                   "UTF8_STRING", "_NET_WM_PID", "_NET_WM_ICON"});
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6]};
+    // Both sets of requests go out before either answer is read: one round trip.
+    const xcb_intern_atom_cookie_t deleteCookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(WmDeleteWindowName.size()), WmDeleteWindowName.data());
+    xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(connection, &ewmh_);
+    const XcbReply<xcb_intern_atom_reply_t> deleteReply(xcb_intern_atom_reply(connection, deleteCookie, nullptr));
+    wmDeleteWindow_ = deleteReply ? deleteReply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    // On failure (a broken connection) the atoms stay none, and the connection's check says so.
+    xcb_ewmh_init_atoms_replies(&ewmh_, cookies, nullptr);
 }
 
-void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, const WindowAtoms& atoms,
+WindowAtoms::~WindowAtoms()
+{
+    xcb_ewmh_connection_wipe(&ewmh_);
+}
+
+void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, WindowAtoms& atoms,
                          std::string_view caption, int width, int height)
 {
+    xcb_ewmh_connection_t& ewmh = atoms.Ewmh();
     const auto captionLength = static_cast<std::uint32_t>(caption.size());
     xcb_icccm_set_wm_name(connection, window, XCB_ATOM_STRING, 8, captionLength, caption.data());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms.netWmName, atoms.utf8String, 8,
-                        captionLength, caption.data());
+    xcb_ewmh_set_wm_name(&ewmh, window, captionLength, caption.data());
 
     // Instance and class, each ending in a null character.
     std::string windowClass(WindowInstanceName);
@@ -72,18 +76,36 @@ void SetWindowProperties(xcb_connection_t* connection, xcb_window_t window, cons
 
     // Closing from the title bar comes as a message instead of the connection being cut, and the
     // window manager can ask whether the program still answers.
-    std::array<xcb_atom_t, 2> protocols{atoms.wmDeleteWindow, atoms.netWmPing};
-    xcb_icccm_set_wm_protocols(connection, window, atoms.wmProtocols, protocols.size(), protocols.data());
+    std::array<xcb_atom_t, 2> protocols{atoms.WmDeleteWindow(), atoms.NetWmPing()};
+    xcb_icccm_set_wm_protocols(connection, window, atoms.WmProtocols(), protocols.size(), protocols.data());
 
     // Who runs the window, so that the window manager can offer to end a program that hangs.
-    const std::array<std::uint32_t, 1> pid{static_cast<std::uint32_t>(getpid())};
-    SetCardinals(connection, window, atoms.netWmPid, pid);
+    xcb_ewmh_set_wm_pid(&ewmh, window, static_cast<std::uint32_t>(getpid()));
     const std::string host = HostName();
     xcb_icccm_set_wm_client_machine(connection, window, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(host.size()),
                                     host.data());
 
     // The icon as _NET_WM_ICON carries it: width, height, then the ARGB pixels row by row.
-    SetCardinals(connection, window, atoms.netWmIcon, WindowIconWords());
+    const std::span<const std::uint32_t> icon = WindowIconWords();
+    xcb_ewmh_set_wm_icon(&ewmh, XCB_PROP_MODE_REPLACE, window, static_cast<std::uint32_t>(icon.size()),
+                         const_cast<std::uint32_t*>(icon.data()));
+}
+
+bool WindowManagerRuns(WindowAtoms& atoms, xcb_window_t root)
+{
+    // The root names the manager's check window, and that window names itself: a name left
+    // behind by a manager that has gone names a window that is no longer there.
+    xcb_ewmh_connection_t& ewmh = atoms.Ewmh();
+    const auto checkWindowOf = [&ewmh](xcb_window_t window) {
+        xcb_window_t check = XCB_WINDOW_NONE;
+        if (xcb_ewmh_get_supporting_wm_check_reply(&ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, window), &check,
+                                                   nullptr) == 0) {
+            return xcb_window_t{XCB_WINDOW_NONE};
+        }
+        return check;
+    };
+    const xcb_window_t check = checkWindowOf(root);
+    return check != XCB_WINDOW_NONE && checkWindowOf(check) == check;
 }
 
 } // namespace kov::x11

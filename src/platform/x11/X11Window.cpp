@@ -123,7 +123,7 @@ private:
     std::vector<PictureRef> inFlight_;
     int puts_ = 0;
     bool mapped_ = false;
-    bool focused_ = false;
+    bool focusSettled_ = false;
     // The keyboard could not be read: keys are not read any more (an error is on show).
     bool withoutKeyboard_ = false;
     std::deque<XcbReply<xcb_generic_event_t>> early_; // read while waiting to be shown
@@ -132,7 +132,7 @@ private:
 X11Window::X11Window(const WindowLayout& layout)
     : connection_(std::make_shared<const XcbConnection>()),
       format_(ScreenFormat::Of(*xcb_get_setup(Xcb()), connection_->Screen())),
-      atoms_(WindowAtoms::Intern(Xcb())),
+      atoms_(Xcb()),
       scale_(ReadDisplayScale(Xcb(), connection_->Screen())),
       pictures_(connection_, format_, scale_),
       picture1_(layout.picture1),
@@ -224,12 +224,16 @@ void X11Window::ReadKeyboard()
     }
 }
 
-// Takes the keyboard once the window is on the screen, so that keys typed before any click
-// reach it: not every window manager focuses a new window on its own.
+// Where no window manager runs, nothing gives the window the keyboard: it takes it once it is
+// on the screen, so that keys typed before any click reach it. A window manager decides the
+// focus by its own rules, and the window leaves it to them.
 void X11Window::TakeFocus(const xcb_map_notify_event_t& mapped)
 {
-    if (!focused_ && mapped.window == window_.Id()) {
-        focused_ = true;
+    if (focusSettled_ || mapped.window != window_.Id()) {
+        return;
+    }
+    focusSettled_ = true;
+    if (!WindowManagerRuns(atoms_, connection_->Screen().root)) {
         xcb_set_input_focus(Xcb(), XCB_INPUT_FOCUS_PARENT, window_.Id(), XCB_CURRENT_TIME);
         xcb_flush(Xcb());
     }
@@ -377,13 +381,13 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
 
 void X11Window::HandleMessage(const xcb_client_message_event_t& message, PlatformInput& input)
 {
-    if (message.type != atoms_.wmProtocols || message.format != 32) {
+    if (message.type != atoms_.WmProtocols() || message.format != 32) {
         return;
     }
     const xcb_atom_t protocol = message.data.data32[0];
-    if (protocol == atoms_.wmDeleteWindow) {
+    if (protocol == atoms_.WmDeleteWindow()) {
         input.CloseRequested();
-    } else if (protocol == atoms_.netWmPing) {
+    } else if (protocol == atoms_.NetWmPing()) {
         AnswerPing(message);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Tells which of the 18 frames a screenshot of the window shows.
 
-#include "XSession.h"
+#include "Screenshot.h"
 
 #include <optional>
 #include <vector>
