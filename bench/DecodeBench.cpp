@@ -1,6 +1,6 @@
 // Decoding all 18 embedded frames, warm: on this thread with one decoder, and the way the
-// program does it at start-up, with FramePictures' two workers (into memory, as the dummy
-// window keeps its pictures; without the delay before the pictures after the first).
+// program does it at start-up, with FramePictures' two workers (into memory, as the window in
+// memory keeps its pictures; without the delay before the pictures after the first).
 
 #include "Registrations.h"
 

@@ -14,9 +14,6 @@ struct xcb_connection_t;
 
 namespace kov::test {
 
-    }
-};
-
 struct XSessionOptions {
     int width = 1024;
     int height = 768;
