@@ -106,11 +106,8 @@ TEST_P(BackEndConformance, MakesPicturesOnSeveralThreadsAtOnceAndRefusesADamaged
 TEST_P(BackEndConformance, ShowsEachPutPictureExactlyInsideTheSunkenEdgeAndHides)
 {
     const auto window = row_->Open();
-    JpegDecoder decoder;
     NoInput input;
-    window->Show();
-    window->Put(window->MakePicture(EmbeddedFrame(5), decoder));
-    const auto where = PumpUntilShown(*window, input, 5);
+    const auto where = ShowWithFrame(*window, input, 5);
     ASSERT_TRUE(where) << "frame 5 never on the display";
 
     // The edge around it, two pixels on every side, as the reference draws it.
@@ -128,6 +125,7 @@ TEST_P(BackEndConformance, ShowsEachPutPictureExactlyInsideTheSunkenEdgeAndHides
     EXPECT_EQ(edgeMismatches, 0);
 
     // The next picture takes its place, at the same place.
+    JpegDecoder decoder;
     window->Put(window->MakePicture(EmbeddedFrame(6), decoder));
     const auto next = PumpUntilShown(*window, input, 6);
     ASSERT_TRUE(next) << "frame 6 never on the display";
@@ -146,12 +144,9 @@ TEST_P(BackEndConformance, ShowsEachPutPictureExactlyInsideTheSunkenEdgeAndHides
 TEST_P(BackEndConformance, DeliversInputOnlyFromThePumpInTheOrderItCame)
 {
     const auto window = row_->Open();
-    JpegDecoder decoder;
     RecordedInput input;
-    window->Show();
-    window->Put(window->MakePicture(EmbeddedFrame(3), decoder));
     input.insidePump = true;
-    const auto where = PumpUntilShown(*window, input, 3);
+    const auto where = ShowWithFrame(*window, input, 3);
     ASSERT_TRUE(where) << "frame 3 never on the display";
     input.calls.clear();
 
@@ -174,11 +169,8 @@ TEST_P(BackEndConformance, DeliversInputOnlyFromThePumpInTheOrderItCame)
 TEST_P(BackEndConformance, ShowsAnErrorInPlaceOfThePictureUntilEscDismissesIt)
 {
     const auto window = row_->Open();
-    JpegDecoder decoder;
     NoInput input;
-    window->Show();
-    window->Put(window->MakePicture(EmbeddedFrame(2), decoder));
-    const auto where = PumpUntilShown(*window, input, 2);
+    const auto where = ShowWithFrame(*window, input, 2);
     ASSERT_TRUE(where) << "frame 2 never on the display";
 
     const std::string message = "picture 7 of 18 cannot be shown: not a JPEG file";

@@ -3,7 +3,9 @@
 // display shows, and a user's input there. The table's checks (BackEndConformanceTest.cpp) are
 // the same for every row; each test program adds the rows of the back ends it has.
 
+#include "EmbeddedFrames.h"
 #include "FrameMatcher.h"
+#include "JpegDecoder.h"
 #include "PlatformWindow.h"
 #include "Screenshot.h"
 
@@ -88,6 +90,15 @@ protected:
             return where && where->slot == file - 1;
         });
         return where && where->slot == file - 1 ? where : std::nullopt;
+    }
+
+    // Shows the window with the frame file put on it, and pumps until the display shows it.
+    std::optional<FrameMatcher::Placement> ShowWithFrame(PlatformWindow& window, PlatformInput& input, int file)
+    {
+        JpegDecoder decoder;
+        window.Show();
+        window.Put(window.MakePicture(EmbeddedFrame(file), decoder));
+        return PumpUntilShown(window, input, file);
     }
 
     std::unique_ptr<ConformanceRow> row_;

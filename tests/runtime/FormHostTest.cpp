@@ -151,18 +151,19 @@ TEST(RunForm, EndProgramExitsWithZero)
     EXPECT_EQ(window.ErrorShown(), "");
 }
 
+// A form that ends in a runtime error as soon as it is activated.
+std::unique_ptr<FormEvents> FormAskingForAMissingHolder(FormRuntime& runtime)
+{
+    auto form = std::make_unique<RecordingForm>();
+    form->onActivate = [&runtime] { runtime.HolderPicture("Image0"); };
+    return form;
+}
+
 TEST(RunForm, ARuntimeErrorExitsWithOneAndStaysVisibleInTheWindow)
 {
     MemoryWindow window(KovLayout);
     testing::internal::CaptureStderr();
-    const int status = RunForm(
-        KovLayout,
-        [](FormRuntime& runtime) {
-            auto form = std::make_unique<RecordingForm>();
-            form->onActivate = [&runtime] { runtime.HolderPicture("Image0"); };
-            return form;
-        },
-        window);
+    const int status = RunForm(KovLayout, FormAskingForAMissingHolder, window);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "kov: no picture holder named Image0\n");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(window.ErrorShown(), "no picture holder named Image0");
@@ -214,14 +215,7 @@ TEST(RunForm, TheErrorWaitsForEscOrACloseRequest)
             window.QueueAfterAPause(input);
         }
         testing::internal::CaptureStderr();
-        const int status = RunForm(
-            KovLayout,
-            [](FormRuntime& runtime) {
-                auto form = std::make_unique<RecordingForm>();
-                form->onActivate = [&runtime] { runtime.HolderPicture("Image0"); };
-                return form;
-            },
-            window);
+        const int status = RunForm(KovLayout, FormAskingForAMissingHolder, window);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 1) << c.what;
         EXPECT_EQ(window.Canvas().ErrorShown(), "no picture holder named Image0") << c.what;
