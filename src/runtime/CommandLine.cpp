@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 
+#include "Report.h"
+
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace kov {
@@ -24,7 +27,7 @@ int Answer(std::string_view text, std::FILE* out, std::FILE* err)
 {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        std::fprintf(err, "kov: cannot write to standard output: %s\n", std::strerror(errno));
+        Report(std::string("cannot write to standard output: ") + std::strerror(errno), err);
         return 1;
     }
     return 0;
@@ -44,7 +47,7 @@ std::optional<int> AnswerCommandLine(std::span<char* const> arguments, std::FILE
     if (arguments.size() == 2 && first == "--version") {
         return Answer("kov " KOV_VERSION "\n", out, err);
     }
-    std::fprintf(err, "kov: unexpected argument '%s'; usage: kov [--help | --version]\n", arguments[1]);
+    Report("unexpected argument '" + std::string(first) + "'; usage: kov [--help | --version]", err);
     return 2;
 }
 

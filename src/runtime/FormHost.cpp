@@ -2,6 +2,7 @@
 
 #include "ErrorDismissal.h"
 #include "NativeWindow.h"
+#include "Report.h"
 
 #include <csignal>
 #include <cstdio>
@@ -10,9 +11,8 @@
 
 namespace kov {
 
-FormHost::FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures,
-                   TerminationSignals* signals)
-    : layout_(layout), window_(window), pictures_(pictures), signals_(signals)
+FormHost::FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures, WaitCheck* check)
+    : layout_(layout), window_(window), pictures_(pictures), check_(check)
 {
 }
 
@@ -23,7 +23,18 @@ void FormHost::Attach(FormEvents& form)
 
 PictureRef FormHost::HolderPicture(std::string_view holderName)
 {
-    return pictures_.Holder(holderName);
+    if (check_ == nullptr) {
+        return pictures_.Holder(holderName);
+    }
+    // A picture still being made (slowly, on a busy machine) is waited for as the busy wait
+    // waits: the window's input is read meanwhile, and a termination signal ends the program as
+    // a close request does.
+    PictureRef picture = pictures_.Holder(holderName, [this] { return check_->EndRequested(); });
+    if (!picture) {
+        Quit();
+        EndProgram();
+    }
+    return picture;
 }
 
 void FormHost::PutPicture(const PictureRef& picture)
@@ -40,7 +51,7 @@ void FormHost::PumpEvents()
         return;
     }
     // A termination signal ends the program as a close request does.
-    if (signals_ != nullptr && signals_->Arrived()) {
+    if (check_ != nullptr && check_->TerminationArrived()) {
         input_->CloseRequested();
     }
     window_.Pump(*input_);
@@ -58,36 +69,71 @@ void FormHost::EndProgram()
 
 namespace {
 
-void Report(const char* message)
-{
-    std::fprintf(stderr, "kov: %s\n", message);
-}
-
 // How a run ended, and what is left to show.
 struct Ending {
     int status = EXIT_SUCCESS;
     std::optional<std::string> errorToShow;
 };
 
-Ending Run(const WindowLayout& layout, const FormFactory& makeForm, PlatformWindow& window,
-           TerminationSignals* signals)
+// A termination signal ends the process at once, with the status of a close request. The
+// window is off the screen already (or on a display that does not answer); nothing is torn
+// down: the display frees what the connection held, and a picture still being made at the
+// lowest priority is not waited for, however busy the machine.
+[[noreturn]] void EndAtOnce()
+{
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+// Serves the check with the window while it lives.
+class Served {
+public:
+    Served(WaitCheck* check, PlatformWindow& window) : check_(check)
+    {
+        if (check_ != nullptr) {
+            check_->Serve(&window);
+        }
+    }
+    ~Served()
+    {
+        if (check_ != nullptr) {
+            check_->Serve(nullptr);
+        }
+    }
+    Served(const Served&) = delete;
+    Served& operator=(const Served&) = delete;
+
+private:
+    WaitCheck* check_;
+};
+
+Ending Run(const WindowLayout& layout, const FormFactory& makeForm, PlatformWindow& window, WaitCheck* check)
 {
     try {
         const FramePictures pictures(window, layout);
-        // The window goes up with frame 0 ready to be put on it: decoding it while the window
-        // manager puts the window up would hold that up, on the same cores.
-        pictures.WaitForFirstPicture();
-        window.Show();
-        // From the first pump on, the pump and the busy wait see termination signals.
-        if (signals != nullptr) {
-            signals->Watch();
+        try {
+            // The window goes up with frame 0 ready to be put on it: decoding it while the
+            // window manager puts the window up would hold that up, on the same cores.
+            pictures.WaitForFirstPicture();
+            window.Show();
+            // From the first pump on, the pump and the waits see termination signals.
+            TerminationSignals* signals = check != nullptr ? check->Signals() : nullptr;
+            if (signals != nullptr) {
+                signals->Watch();
+            }
+            const Served served(check, window);
+            FormHost host(layout, window, pictures, check);
+            const std::unique_ptr<FormEvents> form = makeForm(host);
+            host.Attach(*form);
+            form->Form_Activate();
+        } catch (const ProgramEnded&) {
+            if (check != nullptr && check->TerminationArrived()) {
+                EndAtOnce();
+            }
+            return {};
+        } catch (const TerminationRequested&) {
+            EndAtOnce();
         }
-        FormHost host(layout, window, pictures, signals);
-        const std::unique_ptr<FormEvents> form = makeForm(host);
-        host.Attach(*form);
-        form->Form_Activate();
-    } catch (const ProgramEnded&) {
-        return {};
     } catch (const DisplayLost& error) {
         Report(error.what());
         return {EXIT_FAILURE, std::nullopt};
@@ -109,17 +155,16 @@ void ShowUntilDismissed(PlatformWindow& window, const std::string& message)
 
 } // namespace
 
-int RunForm(const WindowLayout& layout, const FormFactory& makeForm, PlatformWindow& window,
-            TerminationSignals* signals)
+int RunForm(const WindowLayout& layout, const FormFactory& makeForm, PlatformWindow& window, WaitCheck* check)
 {
-    const Ending ending = Run(layout, makeForm, window, signals);
+    const Ending ending = Run(layout, makeForm, window, check);
     if (ending.errorToShow) {
         ShowUntilDismissed(window, *ending.errorToShow);
     }
     return ending.status;
 }
 
-int RunForm(const WindowLayout& layout, const FormFactory& makeForm, TerminationSignals& signals)
+int RunForm(const WindowLayout& layout, const FormFactory& makeForm, WaitCheck& check)
 {
     // A file size limit below one picture makes sizing a picture's memory file fail (EFBIG),
     // which the back ends handle, instead of killing the program.
@@ -131,9 +176,11 @@ int RunForm(const WindowLayout& layout, const FormFactory& makeForm, Termination
         Report(error.what());
         return EXIT_FAILURE;
     }
-    const Ending ending = Run(layout, makeForm, *window, &signals);
+    const Ending ending = Run(layout, makeForm, *window, &check);
     // Signals are back to their defaults here: Ctrl+C still ends a program showing its error.
-    signals.Release();
+    if (check.Signals() != nullptr) {
+        check.Signals()->Release();
+    }
     if (ending.errorToShow) {
         ShowUntilDismissed(*window, *ending.errorToShow);
     }
@@ -143,7 +190,8 @@ int RunForm(const WindowLayout& layout, const FormFactory& makeForm, Termination
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm)
 {
     TerminationSignals signals;
-    return RunForm(layout, makeForm, signals);
+    WaitCheck check(&signals);
+    return RunForm(layout, makeForm, check);
 }
 
 } // namespace kov

@@ -105,7 +105,7 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
     }
 }
 
-PictureRef FramePictures::Holder(std::string_view holderName) const
+PictureRef FramePictures::Holder(std::string_view holderName, const std::function<bool()>& endRequested) const
 {
     const auto holder = holderFiles_.find(holderName);
     if (holder == holderFiles_.end() || holder->second < 1 || holder->second > FrameCount) {
@@ -114,7 +114,16 @@ PictureRef FramePictures::Holder(std::string_view holderName) const
     if (holder->second != 1) {
         MakeTheRest();
     }
-    return pictures_[static_cast<std::size_t>(holder->second - 1)].get();
+    const std::shared_future<PictureRef>& picture = pictures_[static_cast<std::size_t>(holder->second - 1)];
+    if (endRequested) {
+        constexpr std::chrono::milliseconds Slice{1};
+        while (picture.wait_for(Slice) != std::future_status::ready) {
+            if (endRequested()) {
+                return nullptr;
+            }
+        }
+    }
+    return picture.get();
 }
 
 } // namespace kov

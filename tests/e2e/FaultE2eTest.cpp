@@ -1,9 +1,11 @@
 // The program under faults of its surroundings: a thread or a decoder that cannot start, no
 // file descriptor or memory file to be had, a file size limit below one picture, a display
-// server that stops answering, a compositor without windows, a pointer reported far outside
-// the window, a window destroyed by another client, an answer that cannot be written. Each
-// ends with a one-line message that names the cause and the status that says how it ended,
-// within a bound that only a hang would pass: never a crash, a hang or an ignored signal.
+// server that stops answering (while starting, and while it plays), a compositor without
+// windows, a pointer reported far outside the window, a window destroyed by another client, an
+// answer that cannot be written, a machine busy with other work, standard descriptors closed,
+// a display name with a line break. Each ends with a one-line message that names the cause and
+// the status that says how it ended, within its bound: never a crash, a hang or an ignored
+// signal.
 
 #include "FrameMatcher.h"
 #include "Process.h"
@@ -18,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kov::test {
@@ -35,6 +39,9 @@ enum class Trigger {
     FarPointer,         // a pointer move at (32767, 32767) while it plays (a wait of minutes), then SIGTERM
     DestroyWindow,      // another client destroys the window
     CloseErrorWindow,   // the error shows in the window: the window is closed
+    StopServerInLoop,   // once the window plays, the X server is stopped; SIGTERM once the program waits for it
+    TerminateUnderLoad, // other programs keep every core busy; SIGTERM as soon as the window is there
+    TerminateWithStandardDescriptorsOnDevNull, // SIGTERM once 0, 1 and 2 are seen open on /dev/null
 };
 
 struct FaultCase {
@@ -45,6 +52,9 @@ struct FaultCase {
     Trigger trigger;
     int status;          // -(signal) when the signal ended it
     const char* message; // what its one line on standard error says; nullptr: no line
+    // How long it may take to end, from the trigger (the start, without one): a signal ends the
+    // program at once, and only a wait that ignores it takes longer than a couple of seconds.
+    std::chrono::milliseconds bound = std::chrono::seconds(15);
 };
 
 std::vector<std::string> Kov(std::vector<std::string> prefix = {}, const std::vector<std::string>& arguments = {})
@@ -87,7 +97,48 @@ const std::vector<FaultCase> Cases{
      "the program has no file descriptor left"},
     {"VersionToAFullDisk", Desktop::None, Kov({"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"}, {"--version"}), {},
      Trigger::None, 1, "kov: cannot write to standard output: No space left on device"},
+    {"XServerStoppedWhileItPlays", Desktop::X11, Kov(), {}, Trigger::StopServerInLoop, 0, nullptr, 2s},
+    {"EveryCoreBusyWhileThePicturesLoad", Desktop::X11, Kov(), {}, Trigger::TerminateUnderLoad, 0, nullptr, 2s},
+    {"StandardDescriptorsClosed", Desktop::X11, Kov({"sh", "-c", "exec \"$0\" <&- >&- 2>&-"}), {},
+     Trigger::TerminateWithStandardDescriptorsOnDevNull, 0, nullptr, 2s},
+    {"DisplayNameWithALineBreak", Desktop::None, Kov(), {"DISPLAY=:97\nsecond line"}, Trigger::None, 1,
+     "kov: cannot open display \":97\\nsecond line\""},
 };
+
+// Programs that keep every core busy while they live (at most a minute): a machine busy with
+// other work.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        const unsigned loops = 6 * std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < loops; ++i) {
+            loops_.push_back(std::make_unique<Process>(
+                std::vector<std::string>{"timeout", "60", "sh", "-c", "while :; do :; done"}));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<Process>> loops_;
+};
+
+// The state letter of the process's main thread in /proc (R running, S sleeping, ...).
+char StateOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+}
+
+// Where the process's standard descriptor leads.
+std::string TargetOf(pid_t pid, int descriptor)
+{
+    std::error_code gone;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(descriptor), gone)
+        .string();
+}
 
 // weston without a screen or input, its socket in a folder of its own; without xdg-shell if
 // asked (the full-screen shell has none).
@@ -169,17 +220,30 @@ private:
     xcb_connection_t* connection_;
 };
 
-// Whether the process has a socket open: it has connected, or is connecting, to its display.
-bool HasSocket(pid_t pid)
+// Whether one of the process's descriptors leads to something whose name starts so.
+bool HasDescriptorTo(pid_t pid, const std::string& start)
 {
     std::error_code unreadable;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", unreadable)) {
         std::error_code gone;
-        if (std::filesystem::read_symlink(fd.path(), gone).string().starts_with("socket:")) {
+        if (std::filesystem::read_symlink(fd.path(), gone).string().starts_with(start)) {
             return true;
         }
     }
     return false;
+}
+
+// Whether the process has a socket open: it has connected, or is connecting, to its display.
+bool HasSocket(pid_t pid)
+{
+    return HasDescriptorTo(pid, "socket:");
+}
+
+// Whether the program reads termination signals itself: its window is on the screen, and a
+// signal now ends it as a close request does.
+bool WatchesSignals(pid_t pid)
+{
+    return HasDescriptorTo(pid, "anon_inode:[signalfd]");
 }
 
 class FaultE2e : public ::testing::TestWithParam<FaultCase> {
@@ -241,6 +305,10 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         ASSERT_EQ(kill(x ? x->ServerPid() : weston->Pid(), SIGSTOP), 0);
     }
 
+    std::optional<BusyCores> busy;
+    if (fault.trigger == Trigger::TerminateUnderLoad) {
+        busy.emplace();
+    }
     int out = -1;
     Process kov(fault.command, environment, &out, true);
     OutputLines output(out);
@@ -252,9 +320,11 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         ASSERT_TRUE(found) << "the window did not appear";
         window = *found;
     }
-    if (fault.trigger == Trigger::TerminateInLoop || fault.trigger == Trigger::FarPointer) {
+    if (fault.trigger == Trigger::TerminateInLoop || fault.trigger == Trigger::FarPointer ||
+        fault.trigger == Trigger::StopServerInLoop) {
         ASSERT_TRUE(WaitUntilPlaying(*x, window)) << "the window does not play";
     }
+    auto triggered = std::chrono::steady_clock::now();
     switch (fault.trigger) {
     case Trigger::None:
         break;
@@ -280,15 +350,44 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         ASSERT_TRUE(x->Run({"wmctrl", "-i", "-c", window}));
         break;
     }
+    case Trigger::StopServerInLoop:
+        ASSERT_EQ(kill(x->ServerPid(), SIGSTOP), 0);
+        // The busy wait keeps the program running; once it sleeps for good, it waits for the
+        // server that does not answer.
+        ASSERT_TRUE(WaitUntil(
+            [&, sleeping = 0]() mutable {
+                sleeping = StateOf(kov.Pid()) == 'S' ? sleeping + 1 : 0;
+                return sleeping >= 5;
+            },
+            30s, 100ms))
+            << "the program does not wait for the stopped server";
+        triggered = std::chrono::steady_clock::now();
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::TerminateUnderLoad:
+        ASSERT_TRUE(WaitUntil([&] { return WatchesSignals(kov.Pid()); }, 30s, 1ms)) << "signals not watched";
+        triggered = std::chrono::steady_clock::now();
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::TerminateWithStandardDescriptorsOnDevNull:
+        ASSERT_TRUE(WaitUntil([&] { return WatchesSignals(kov.Pid()); }, 30s)) << "signals not watched";
+        for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+            EXPECT_EQ(TargetOf(kov.Pid(), descriptor), "/dev/null") << "descriptor " << descriptor;
+        }
+        triggered = std::chrono::steady_clock::now();
+        kov.Signal(SIGTERM);
+        break;
     }
-    // The end comes within a bound that only a hang passes (the far pointer's wait would last
-    // minutes); its output ends with it.
-    const std::optional<int> status = kov.WaitFor(15s);
-    if (fault.trigger == Trigger::StoppedServer && x) {
+    // The end comes within the case's bound; its output ends with it.
+    const std::optional<int> status = kov.WaitFor(fault.bound);
+    const auto took = std::chrono::steady_clock::now() - triggered;
+    if ((fault.trigger == Trigger::StoppedServer || fault.trigger == Trigger::StopServerInLoop) && x) {
         kill(x->ServerPid(), SIGCONT);
     }
-    ASSERT_TRUE(status) << "still running";
+    busy.reset();
+    ASSERT_TRUE(status) << "still running after " << fault.bound.count() << " ms";
     EXPECT_EQ(*status, fault.status);
+    EXPECT_LE(took, fault.bound);
     while (const auto line = output.Next(5s)) {
         said.push_back(*line);
     }

@@ -30,6 +30,8 @@ public:
             event(input);
         }
     }
+    // The script's input is in the window's queue already.
+    void ReadInput() noexcept override {}
     void Hide() override { canvas_.Hide(); }
     void ShowError(const std::string& message) override { canvas_.ShowError(message); }
     // The script is all the user there is: once it has run out, nothing more comes.

@@ -22,7 +22,16 @@
 // Time. Pump handles what is pending and returns; it never waits for the display. Show returns
 // within ShowWait: it may wait that long for the window to come on the screen (X11 waits a
 // moment for the first exposure, then goes on) or for the display to let it be shown at all
-// (Wayland's first configuration, without which it throws). AwaitInput waits at most its limit.
+// (Wayland's first configuration, without which it throws DisplayLost). AwaitInput waits at
+// most its limit. Any other wait for the display's answer (an X server's reply, say) lasts at
+// most AnswerWait, after which the display is taken for lost, and looks in between, at least
+// every TerminationCheck, for a termination signal that is waiting to be read: then it throws
+// TerminationRequested. ReadInput never waits.
+//
+// Reading ahead. While the program spins in its busy wait, the runtime calls ReadInput about
+// once a millisecond: it reads what the display has sent into the window's own queue, running
+// no handler and reporting nothing, so that a display that sends much (a fast pointer) never
+// has to cut the program off for not reading. What it read goes to the next Pump, in order.
 //
 // Pictures. A picture belongs to the window that made it and is shown only there: Put of any
 // other throws RuntimeError (OwnPicture). Put sends the picture to the display at once; when it
@@ -58,13 +67,25 @@ namespace kov {
 
 // The longest that Show takes.
 inline constexpr std::chrono::seconds ShowWait{20};
+// The longest a back end waits for the display to answer; a display that takes longer is lost.
+inline constexpr std::chrono::seconds AnswerWait{20};
+// How often a wait for the display looks for a termination signal.
+inline constexpr std::chrono::milliseconds TerminationCheck{20};
 // The largest scale a back end follows; a display that announces more gets this.
 inline constexpr int MaximumScale = 4;
 
-// The display went away (the X server or the compositor ended, or the connection broke).
+// The display went away (the X server or the compositor ended, or the connection broke), or it
+// will not show the window at all: nothing can be shown there any more.
 class DisplayLost : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A wait for the display cut short by a termination signal (SIGTERM, SIGINT): the program is to
+// end at once.
+class TerminationRequested : public std::runtime_error {
+public:
+    TerminationRequested() : std::runtime_error("ended by a termination signal") {}
 };
 
 // No display to open a window on (nothing set, or nothing answering there).
@@ -107,6 +128,9 @@ public:
     // Handles the events pending now, in order of arrival: repaints itself, reports input.
     // Throws DisplayLost when the display has gone.
     virtual void Pump(PlatformInput& input) = 0;
+    // Reads what the display has sent into the window's own queue for the next Pump, without
+    // waiting, handling or reporting anything; never throws (the next Pump reports a failure).
+    virtual void ReadInput() noexcept = 0;
     // The window's quit call: takes the window off the screen.
     virtual void Hide() = 0;
     // Shows the message in the window in place of the picture, putting the window on the screen

@@ -1,5 +1,6 @@
 #include "Keyboard.h"
 
+#include <cstdarg>
 #include <stdexcept>
 
 namespace kov {
@@ -34,9 +35,18 @@ Keyboard::Keyboard(XkbKeymapPtr keymap, XkbStatePtr state) : keymap_(std::move(k
     }
 }
 
+XkbContextPtr NewQuietXkbContext()
+{
+    XkbContextPtr context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (context) {
+        xkb_context_set_log_fn(context.get(), [](xkb_context*, xkb_log_level, const char*, va_list) {});
+    }
+    return context;
+}
+
 Keyboard Keyboard::FromNames(const std::string& layout, const std::string& variant)
 {
-    const XkbContextPtr context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    const XkbContextPtr context = NewQuietXkbContext();
     if (!context) {
         throw std::runtime_error("cannot start xkbcommon");
     }

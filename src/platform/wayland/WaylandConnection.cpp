@@ -3,30 +3,54 @@
 #include "PlatformWindow.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <string>
 #include <poll.h>
 
 namespace kov::wayland {
 
 namespace {
 
-[[noreturn]] void Lost()
+// Throws what ended the connection: a protocol error that the compositor named, or a broken one.
+[[noreturn]] void Lost(wl_display* display)
 {
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    if (wl_display_get_error(display) == EPROTO) {
+        const std::uint32_t code = wl_display_get_protocol_error(display, &interface, &id);
+        throw DisplayLost("the Wayland compositor ended the connection for a protocol error (" +
+                          std::string(interface != nullptr ? interface->name : "unknown") + " error " +
+                          std::to_string(code) + ")");
+    }
     throw DisplayLost("lost the connection to the Wayland compositor");
+}
+
+// libwayland's own lines (a protocol error, a broken connection) would follow the program's one
+// line that says what went wrong: they are left out.
+wl_display* ConnectQuietly()
+{
+    wl_log_set_handler_client([](const char*, va_list) {});
+    return wl_display_connect(nullptr);
 }
 
 } // namespace
 
-Connection::Connection() : display_(wl_display_connect(nullptr))
+Connection::Connection() : display_(ConnectQuietly())
 {
     if (!display_) {
         throw NoDisplay("cannot connect to the Wayland compositor");
+    }
+    emptyQueue_ = WlEventQueue(wl_display_create_queue(display_.get()));
+    if (!emptyQueue_) {
+        throw DisplayLost("no memory for the Wayland connection");
     }
 }
 
 void Connection::CheckAlive() const
 {
     if (wl_display_get_error(display_.get()) != 0) {
-        Lost();
+        Lost(display_.get());
     }
 }
 
@@ -48,13 +72,13 @@ bool Connection::ReadAndDispatch(int timeoutMs)
     while (wl_display_prepare_read(display) != 0) {
         const int dispatched = wl_display_dispatch_pending(display);
         if (dispatched < 0) {
-            Lost();
+            Lost(display_.get());
         }
         timeoutMs = dispatched > 0 ? 0 : timeoutMs;
     }
     if (wl_display_flush(display) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(display);
-        Lost();
+        Lost(display_.get());
     }
     pollfd ready{wl_display_get_fd(display), POLLIN, 0};
     int polled = 0;
@@ -66,21 +90,42 @@ bool Connection::ReadAndDispatch(int timeoutMs)
     const bool readable = polled > 0 && (ready.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
     if (readable) {
         if (wl_display_read_events(display) < 0) {
-            Lost();
+            Lost(display_.get());
         }
     } else {
         wl_display_cancel_read(display);
     }
     if (wl_display_dispatch_pending(display) < 0) {
-        Lost();
+        Lost(display_.get());
     }
     return readable;
+}
+
+void Connection::ReadAhead() noexcept
+{
+    // Each read takes what fits libwayland's buffer (4 KiB) and moves the whole events out of it,
+    // so a few reads empty the socket of all but a flood.
+    constexpr int MostReads = 16;
+    wl_display* display = display_.get();
+    for (int reads = 0; reads < MostReads; ++reads) {
+        if (wl_display_prepare_read_queue(display, emptyQueue_.get()) != 0) {
+            return;
+        }
+        pollfd ready{wl_display_get_fd(display), POLLIN, 0};
+        if (poll(&ready, 1, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            wl_display_cancel_read(display);
+            return;
+        }
+        if (wl_display_read_events(display) < 0) {
+            return; // the connection has broken: the next dispatch says so
+        }
+    }
 }
 
 void Connection::Flush()
 {
     if (wl_display_flush(display_.get()) < 0 && errno != EAGAIN) {
-        Lost();
+        Lost(display_.get());
     }
     CheckAlive();
 }
@@ -88,7 +133,7 @@ void Connection::Flush()
 void Connection::Roundtrip()
 {
     if (wl_display_roundtrip(display_.get()) < 0) {
-        Lost();
+        Lost(display_.get());
     }
 }
 

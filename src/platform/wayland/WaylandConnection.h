@@ -17,6 +17,10 @@ public:
     // something comes, 0: not at all), and dispatches it to the listeners. Throws DisplayLost once the
     // connection has broken.
     void Dispatch(int timeoutMs);
+    // Reads what the compositor has sent into the queue of events, without waiting and without
+    // dispatching any: the next Dispatch does. Never throws: a broken connection is reported by
+    // the next Dispatch.
+    void ReadAhead() noexcept;
     // Sends the requests made so far. Throws DisplayLost once the connection has broken.
     void Flush();
     // Waits until the compositor has handled every request made so far, dispatching what
@@ -30,6 +34,10 @@ private:
     bool ReadAndDispatch(int timeoutMs);
 
     WlDisplay display_;
+    // A queue that no object's events go to, and so always empty: a read prepared on it can
+    // always go ahead (one prepared on the queue of the window's events cannot while that queue
+    // holds events read ahead and not yet dispatched).
+    WlEventQueue emptyQueue_;
 };
 
 } // namespace kov::wayland

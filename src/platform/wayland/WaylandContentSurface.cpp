@@ -1,6 +1,8 @@
 #include "WaylandContentSurface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <climits>
 
 namespace kov::wayland {
@@ -77,6 +79,12 @@ ContentSurface::ContentSurface(const Globals& globals, const WindowLayout& layou
 void ContentSurface::Resize(ContentSize size)
 {
     size_ = {std::max(size.width, clientSize_.width), std::max(size.height, clientSize_.height)};
+    // The black ground is one shared-memory buffer, whose size in bytes is a 32-bit number at
+    // every scale: a larger size is cut down (from below) to the largest that fits.
+    constexpr std::int64_t LargestArea = std::numeric_limits<std::int32_t>::max() / (4 * MaximumScale * MaximumScale);
+    if (std::int64_t{size_.width} * size_.height > LargestArea) {
+        size_.height = std::max(clientSize_.height, static_cast<int>(LargestArea / size_.width));
+    }
     SetOpaque(globals_, surface_.get(), size_.width, size_.height);
 }
 

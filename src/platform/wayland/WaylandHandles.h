@@ -26,6 +26,7 @@ inline void Destroy(wl_subsurface* subsurface) { wl_subsurface_destroy(subsurfac
 inline void Destroy(wl_region* region) { wl_region_destroy(region); }
 inline void Destroy(wl_buffer* buffer) { wl_buffer_destroy(buffer); }
 inline void Destroy(wl_callback* callback) { wl_callback_destroy(callback); }
+inline void Destroy(wl_event_queue* queue) { wl_event_queue_destroy(queue); }
 inline void Destroy(wl_output* output)
 {
     if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
@@ -89,6 +90,7 @@ template <typename T>
 using Proxy = std::unique_ptr<T, ProxyDeleter>;
 
 using WlDisplay = Proxy<wl_display>;
+using WlEventQueue = Proxy<wl_event_queue>;
 using WlRegistry = Proxy<wl_registry>;
 using WlCompositor = Proxy<wl_compositor>;
 using WlSubcompositor = Proxy<wl_subcompositor>;

@@ -3,9 +3,11 @@
 #include "UniqueFd.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace kov::wayland {
 
@@ -31,7 +33,7 @@ std::int16_t ButtonBit(std::uint32_t button)
 } // namespace
 
 Seat::Seat(InputQueue& queue)
-    : queue_(queue), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)), touchPointer_(queue)
+    : queue_(queue), xkb_(NewQuietXkbContext()), touchPointer_(queue)
 {
 }
 
@@ -214,6 +216,12 @@ void Seat::TouchCancel(void* data, wl_touch*) noexcept
     static_cast<Seat*>(data)->touchPointer_.Cancel();
 }
 
+// The keyboard goes on with the keymap it had (or none, and types nothing); the program plays on.
+void Seat::RefuseKeymap(const char* why) noexcept
+{
+    std::fprintf(stderr, "kov: the compositor's keymap is ignored: %s\n", why);
+}
+
 void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
                        std::uint32_t size) noexcept
 {
@@ -223,8 +231,16 @@ void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t f
         self.keymap_.reset(); // keys this program cannot read type nothing
         return;
     }
+    // Only what the file holds is read, whatever size the compositor announces: a page mapped
+    // past the end of a file ends the program (SIGBUS) when it is read.
+    struct stat file {};
+    if (fstat(owned.Get(), &file) != 0 || file.st_size < 0 || static_cast<std::uint64_t>(file.st_size) < size) {
+        RefuseKeymap("it is larger than its file");
+        return;
+    }
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, owned.Get(), 0);
     if (map == MAP_FAILED) {
+        RefuseKeymap("it cannot be mapped");
         return;
     }
     // The text ends with a NUL inside the mapping; strnlen keeps a map without one in bounds.
@@ -233,6 +249,7 @@ void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t f
                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
     munmap(map, size);
     if (!keymap) {
+        RefuseKeymap("it is not a keymap xkbcommon can read");
         return;
     }
     XkbStatePtr state(xkb_state_new(keymap.get()));

@@ -82,6 +82,7 @@ private:
 
     static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
                        std::uint32_t size) noexcept;
+    static void RefuseKeymap(const char* why) noexcept;
     static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) noexcept {}
     static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) noexcept;
     static void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,

@@ -32,6 +32,7 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
+    void ReadInput() noexcept override { connection_.ReadAhead(); }
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
@@ -119,7 +120,8 @@ void Window::Show()
     while (!configured_) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            throw RuntimeError("the Wayland compositor does not show the window");
+            // Nothing can be shown in a window that is never on the screen, the error neither.
+            throw DisplayLost("the Wayland compositor does not show the window");
         }
         Dispatch(static_cast<int>(left.count()));
     }

@@ -58,7 +58,7 @@ X11Keyboard::Device X11Keyboard::OpenDevice(xcb_connection_t* connection)
         throw RuntimeError("the X server has no keyboard extension (XKB)");
     }
     device.id = xkb_x11_get_core_keyboard_device_id(connection);
-    device.context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    device.context = NewQuietXkbContext();
     if (device.id < 0 || !device.context) {
         throw RuntimeError("cannot read the X server's keyboard");
     }

@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,6 +84,7 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
+    void ReadInput() noexcept override;
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
@@ -95,6 +97,9 @@ private:
     void AnswerPing(const xcb_client_message_event_t& ping);
     void WaitUntilExposed();
     void ReadKeyboard();
+    // Waits until the server has handled everything sent (AnswerWait at most); throws
+    // DisplayLost when it is gone or does not answer, TerminationRequested on a signal.
+    void WaitForTheServer();
     void TakeFocus(const xcb_map_notify_event_t& mapped);
     void Repaint();
     void DrawEdge();
@@ -126,7 +131,9 @@ private:
     bool focusSettled_ = false;
     // The keyboard could not be read: keys are not read any more (an error is on show).
     bool withoutKeyboard_ = false;
-    std::deque<XcbReply<xcb_generic_event_t>> early_; // read while waiting to be shown
+    // Events read before the pump that handles them: while waiting to be shown, for a wait for
+    // input, or during the busy wait.
+    std::deque<XcbReply<xcb_generic_event_t>> queued_;
 };
 
 X11Window::X11Window(const WindowLayout& layout)
@@ -169,9 +176,11 @@ X11Window::X11Window(const WindowLayout& layout)
 
 X11Window::~X11Window()
 {
-    // The server is done with every copy before the pictures may go; the window, its graphics
-    // contexts and fonts go with their owners, the rest with the connection.
-    connection_->Sync();
+    // The server is done with every copy before the pictures may go (a server that does not
+    // answer soon is not waited for: it copies nothing more); the window, its graphics contexts
+    // and fonts go with their owners, the rest with the connection.
+    constexpr std::chrono::seconds FinalWait{1};
+    connection_->Sync(FinalWait, XcbConnection::Interruption::None);
     inFlight_.clear();
 }
 
@@ -202,7 +211,7 @@ void X11Window::WaitUntilExposed()
                     return;
                 }
             } else {
-                early_.push_back(std::move(event));
+                queued_.push_back(std::move(event));
             }
         }
         const auto left =
@@ -220,6 +229,8 @@ void X11Window::WaitUntilExposed()
 void X11Window::ReadKeyboard()
 {
     if (!keyboard_ && !withoutKeyboard_) {
+        // xkbcommon waits for its replies as long as it takes: it asks once the server answers.
+        WaitForTheServer();
         keyboard_.emplace(Xcb());
     }
 }
@@ -253,10 +264,35 @@ void X11Window::Put(const PictureRef& picture)
     inFlight_.push_back(picture);
     CopyShown();
     if (++puts_ % PutsPerWait == 0) {
-        connection_->Sync();
+        WaitForTheServer();
         inFlight_.clear();
     } else {
         xcb_flush(Xcb());
+    }
+}
+
+void X11Window::WaitForTheServer()
+{
+    if (!connection_->Sync(AnswerWait)) {
+        throw DisplayLost(connection_->Broken() ? "lost the connection to the X server"
+                                                : "the X server does not answer");
+    }
+}
+
+void X11Window::ReadInput() noexcept
+{
+    // A bound keeps the busy wait's check short against a flood; the rest waits in the socket.
+    constexpr int MostEvents = 256;
+    try {
+        for (int read = 0; read < MostEvents; ++read) {
+            XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(Xcb())};
+            if (!event) {
+                return;
+            }
+            queued_.push_back(std::move(event));
+        }
+    } catch (const std::bad_alloc&) {
+        // No memory to keep it in: the event is dropped, the rest waits for the pump.
     }
 }
 
@@ -264,11 +300,12 @@ void X11Window::Pump(PlatformInput& input)
 {
     ReadKeyboard();
     bool exposed = false;
-    // Events that came while the window was waiting to be shown go first; an input handler may
-    // end the program, so each leaves the queue before it is handled.
-    while (!early_.empty()) {
-        const XcbReply<xcb_generic_event_t> event = std::move(early_.front());
-        early_.pop_front();
+    // Events read already (while the window waited to be shown, or for input, or during the busy
+    // wait) go first; an input handler may end the program, so each leaves the queue before it
+    // is handled.
+    while (!queued_.empty()) {
+        const XcbReply<xcb_generic_event_t> event = std::move(queued_.front());
+        queued_.pop_front();
         Handle(*event, input, exposed);
     }
     while (const XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(Xcb())}) {
@@ -304,12 +341,12 @@ void X11Window::ShowError(const std::string& message)
 
 bool X11Window::AwaitInput(std::chrono::milliseconds limit)
 {
-    if (!early_.empty()) {
+    if (!queued_.empty()) {
         return true;
     }
     // An event that XCB read already (with a reply, say) waits in its queue, not in the socket.
     if (XcbReply<xcb_generic_event_t> event{xcb_poll_for_queued_event(Xcb())}) {
-        early_.push_back(std::move(event));
+        queued_.push_back(std::move(event));
         return true;
     }
     xcb_flush(Xcb());

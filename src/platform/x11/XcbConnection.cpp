@@ -1,7 +1,12 @@
 #include "XcbConnection.h"
 
 #include "PlatformWindow.h"
+#include "TerminationPending.h"
 
+#include <poll.h>
+#include <xcb/xcbext.h>
+
+#include <algorithm>
 #include <string>
 
 namespace kov::x11 {
@@ -32,12 +37,35 @@ XcbConnection::~XcbConnection()
     xcb_disconnect(connection_);
 }
 
-bool XcbConnection::Sync() const
+bool XcbConnection::Sync(std::chrono::milliseconds limit, Interruption interruption) const
 {
-    // Any request with a reply will do: the reply comes after everything sent before it.
-    const XcbReply<xcb_get_input_focus_reply_t> reply(
-        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    return reply != nullptr;
+    // Any request with a reply will do: the reply comes after everything sent before it. XCB's
+    // own wait for it cannot be cut short, so the wait is in slices, each looking for the reply
+    // (XCB reads what has come) and, between them, for a termination signal.
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection_);
+    xcb_flush(connection_);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    for (;;) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(connection_, cookie.sequence, &reply, &error) != 0) {
+            const XcbReply<void> answer(reply);
+            const XcbReply<xcb_generic_error_t> failure(error);
+            return !Broken();
+        }
+        if (Broken()) {
+            return false;
+        }
+        if (interruption == Interruption::ByTermination && TerminationPending()) {
+            throw TerminationRequested();
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        poll(&readable, 1, static_cast<int>(std::min(left, std::chrono::milliseconds(TerminationCheck)).count()));
+    }
 }
 
 } // namespace kov::x11

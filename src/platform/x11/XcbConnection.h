@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -34,9 +35,11 @@ public:
     const xcb_screen_t& Screen() const { return *screen_; }
     // True once the connection has broken (the server ended or cut us off).
     bool Broken() const { return xcb_connection_has_error(connection_) != 0; }
-    // Waits until the server has handled every request sent before; false if the connection
-    // has broken meanwhile.
-    bool Sync() const;
+    // Whether a termination signal cuts a wait short (by TerminationRequested).
+    enum class Interruption { ByTermination, None };
+    // Waits until the server has handled every request sent before, at most limit long; false if
+    // the connection has broken meanwhile or the server has not answered in time.
+    bool Sync(std::chrono::milliseconds limit, Interruption interruption = Interruption::ByTermination) const;
 
 private:
     xcb_connection_t* connection_;

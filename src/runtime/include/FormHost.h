@@ -8,6 +8,7 @@
 #include "InputTranslator.h"
 #include "PlatformWindow.h"
 #include "TerminationSignals.h"
+#include "WaitCheck.h"
 #include "WindowLayout.h"
 
 #include <functional>
@@ -18,9 +19,9 @@ namespace kov {
 
 class FormHost final : public FormRuntime {
 public:
-    // signals may be null (then only the window's own close request ends the program).
-    FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures,
-             TerminationSignals* signals);
+    // check may be null: then only the window's own close request ends the program, and a
+    // picture still being made is waited for without reading input meanwhile.
+    FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures, WaitCheck* check);
 
     // The form whose handlers the pump raises.
     void Attach(FormEvents& form);
@@ -35,22 +36,23 @@ private:
     const WindowLayout& layout_;
     PlatformWindow& window_;
     const FramePictures& pictures_;
-    TerminationSignals* signals_;
+    WaitCheck* check_;
     std::optional<InputTranslator> input_;
 };
 
 using FormFactory = std::function<std::unique_ptr<FormEvents>(FormRuntime&)>;
 
 // Opens the window on the session's display, shows it, raises Form_Activate and returns the
-// exit status once the program has ended: 0 when ended by EndProgram (or a close request, or
-// a termination signal once the window is on the screen), 1 after a runtime error (reported on
-// stderr and in the window until it is dismissed) or when there is no display or it is lost
-// (a one-line message). Termination signals keep their default action until then.
+// exit status once the program has ended: 0 when ended by EndProgram (or a close request), 1
+// after a runtime error (reported on stderr and in the window until it is dismissed) or when
+// there is no display or it is lost (a one-line message). Termination signals keep their
+// default action until the window is on the screen; from then on one ends the process at once
+// with status 0: the window leaves the screen, and nothing is waited for.
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm);
-// The same, with termination signals that the caller reads too (in the busy wait).
-int RunForm(const WindowLayout& layout, const FormFactory& makeForm, TerminationSignals& signals);
-// The same in a window that is already open (the tests' dummy window).
+// The same, with the check that the caller's busy wait makes too (its signals are watched).
+int RunForm(const WindowLayout& layout, const FormFactory& makeForm, WaitCheck& check);
+// The same in a window that is already open (the tests' window in memory).
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm, PlatformWindow& window,
-            TerminationSignals* signals = nullptr);
+            WaitCheck* check = nullptr);
 
 } // namespace kov

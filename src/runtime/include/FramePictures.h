@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -40,8 +41,10 @@ public:
     void WaitForFirstPicture() const;
 
     // The picture the holder carries, waiting for it while it is still being made. Throws
-    // RuntimeError for a holder that does not exist and for a damaged picture.
-    PictureRef Holder(std::string_view holderName) const;
+    // RuntimeError for a holder that does not exist and for a damaged picture. With
+    // endRequested, the wait asks it about once a millisecond, and gives up with null once it
+    // says yes.
+    PictureRef Holder(std::string_view holderName, const std::function<bool()>& endRequested = {}) const;
 
 private:
     static constexpr int Workers = 2;

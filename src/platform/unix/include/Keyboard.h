@@ -21,6 +21,10 @@ struct XkbStateDeleter {
     void operator()(xkb_state* state) const { xkb_state_unref(state); }
 };
 using XkbContextPtr = std::unique_ptr<xkb_context, XkbContextDeleter>;
+
+// A new xkbcommon context that keeps quiet: what goes wrong is the program's to report, in its
+// own one line. Null when xkbcommon cannot start.
+XkbContextPtr NewQuietXkbContext();
 using XkbKeymapPtr = std::unique_ptr<xkb_keymap, XkbKeymapDeleter>;
 using XkbStatePtr = std::unique_ptr<xkb_state, XkbStateDeleter>;
 
