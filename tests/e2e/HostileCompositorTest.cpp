@@ -56,7 +56,12 @@ public:
     // The compositor's next line of output ("committed" at the first buffer committed to a
     // window), or nullopt if none came within the timeout.
     std::optional<std::string> NextLine(std::chrono::milliseconds timeout) { return output_->Next(timeout); }
-    bool Running() { return process_->Running(); }
+    // Ends the compositor with SIGTERM: its status, or nullopt if it did not end.
+    std::optional<int> Terminate()
+    {
+        process_->Signal(SIGTERM);
+        return process_->WaitFor(10s);
+    }
 
 private:
     static constexpr const char* Socket = "kov-hostile";
@@ -100,8 +105,9 @@ TEST(HostileCompositor, InNormalModeTheProgramShowsItsWindowAndEndsCleanlyOnTerm
         lines.push_back(*line);
     }
     EXPECT_EQ(lines, std::vector<std::string>{});
-    // The client's leaving does not take the compositor with it.
-    EXPECT_TRUE(compositor.Running());
+    // The compositor outlives its client and ends cleanly (a crash when the client left would
+    // show as its status).
+    EXPECT_EQ(compositor.Terminate(), std::optional<int>(0));
 }
 
 } // namespace
