@@ -77,8 +77,8 @@ struct Ending {
 
 // A termination signal ends the process at once, with the status of a close request. The
 // window is off the screen already (or on a display that does not answer); nothing is torn
-// down: the display frees what the connection held, and a picture still being made at the
-// lowest priority is not waited for, however busy the machine.
+// down: the display frees what the connection held, and a picture still being made is not
+// waited for, however busy the machine.
 [[noreturn]] void EndAtOnce()
 {
     std::fflush(nullptr);

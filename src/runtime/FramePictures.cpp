@@ -6,20 +6,22 @@
 #include <exception>
 #include <optional>
 #include <thread>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <sched.h>
 
 namespace kov {
 
 namespace {
 
-// Frame 0 is wanted at once; the others are made while frame 0 is on the screen, and give way to
-// the display server and to whatever the user does meanwhile (a thread's own nice value, on
-// Linux).
+// Frame 0 is wanted at once; the others are made while frame 0 is on the screen, as batch work
+// (Linux's SCHED_BATCH): a worker then never takes a core from the display server or from what
+// the user runs when it wakes, and it still gets its fair share of the cores. A lower priority
+// (a high nice value) would keep it off a busy machine's cores for seconds, and with it the end
+// of the program, which cannot end before its threads have run once more.
 void YieldToTheDisplay()
 {
-    constexpr int Lowest = 19;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Lowest);
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // signal.
 
 #include "FrameMatcher.h"
+#include "HostileSession.h"
 #include "Process.h"
 #include "WaylandSession.h"
 #include "XSession.h"
@@ -28,8 +29,8 @@
 namespace kov::test {
 namespace {
 
-// Where the program runs.
-enum class Desktop { None, X11, Wayland, WaylandWithoutWindows };
+// Where the program runs. A hostile compositor misbehaves as the case's hostileMode says.
+enum class Desktop { None, X11, Wayland, WaylandWithoutWindows, HostileWayland };
 
 // What the test does once the program runs.
 enum class Trigger {
@@ -42,6 +43,7 @@ enum class Trigger {
     StopServerInLoop,   // once the window plays, the X server is stopped; SIGTERM once the program waits for it
     TerminateUnderLoad, // other programs keep every core busy; SIGTERM as soon as the window is there
     TerminateWithStandardDescriptorsOnDevNull, // SIGTERM once 0, 1 and 2 are seen open on /dev/null
+    TerminateWhileStillConnected, // SIGTERM once the hostile compositor says the window has stayed
 };
 
 struct FaultCase {
@@ -55,6 +57,7 @@ struct FaultCase {
     // How long it may take to end, from the trigger (the start, without one): a signal ends the
     // program at once, and only a wait that ignores it takes longer than a couple of seconds.
     std::chrono::milliseconds bound = std::chrono::seconds(15);
+    const char* hostileMode = nullptr; // the hostile compositor's mode
 };
 
 std::vector<std::string> Kov(std::vector<std::string> prefix = {}, const std::vector<std::string>& arguments = {})
@@ -101,6 +104,19 @@ const std::vector<FaultCase> Cases{
     {"EveryCoreBusyWhileThePicturesLoad", Desktop::X11, Kov(), {}, Trigger::TerminateUnderLoad, 0, nullptr, 2s},
     {"StandardDescriptorsClosed", Desktop::X11, Kov({"sh", "-c", "exec \"$0\" <&- >&- 2>&-"}), {},
      Trigger::TerminateWithStandardDescriptorsOnDevNull, 0, nullptr, 2s},
+    {"KeymapAnnouncedLargerThanItsFile", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0,
+     "kov: the compositor's keymap is ignored: it is larger than its file", 2s, "keymap-larger-than-file"},
+    {"KeymapAnnouncedAs2GiB", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0,
+     "kov: the compositor's keymap is ignored: it is larger than its file", 2s, "keymap-2gib"},
+    {"WindowNeverConfigured", Desktop::HostileWayland, Kov(), {}, Trigger::None, 1,
+     "kov: the Wayland compositor does not show the window", 30s, "no-configure"},
+    {"PointerFloodWhileItPlays", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0, nullptr,
+     2s, "pointer-flood"},
+    {"HugeMaximisedSizeAtScale2", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0, nullptr,
+     2s, "huge-size-scale2"},
+    {"ProtocolError", Desktop::HostileWayland, Kov(), {}, Trigger::None, 1,
+     "kov: the Wayland compositor ended the connection for a protocol error (xdg_wm_base error 0)", 15s,
+     "protocol-error"},
     {"DisplayNameWithALineBreak", Desktop::None, Kov(), {"DISPLAY=:97\nsecond line"}, Trigger::None, 1,
      "kov: cannot open display \":97\\nsecond line\""},
 };
@@ -117,6 +133,15 @@ public:
                 std::vector<std::string>{"timeout", "60", "sh", "-c", "while :; do :; done"}));
         }
     }
+    // timeout passes SIGTERM on to its loop (SIGKILL, which the processes get next, it could not).
+    ~BusyCores()
+    {
+        for (const auto& loop : loops_) {
+            loop->Signal(SIGTERM);
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
 
 private:
     std::vector<std::unique_ptr<Process>> loops_;
@@ -292,10 +317,14 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
 #endif
     std::unique_ptr<XSession> x;
     std::unique_ptr<HeadlessWeston> weston;
+    std::unique_ptr<HostileSession> hostile;
     std::vector<std::string> environment{"DISPLAY=", "WAYLAND_DISPLAY="};
     if (fault.desktop == Desktop::X11) {
         x = std::make_unique<XSession>();
         environment = x->Environment();
+    } else if (fault.desktop == Desktop::HostileWayland) {
+        hostile = std::make_unique<HostileSession>(fault.hostileMode);
+        environment = hostile->Environment();
     } else if (fault.desktop != Desktop::None) {
         weston = std::make_unique<HeadlessWeston>(fault.desktop == Desktop::Wayland);
         environment = weston->Environment();
@@ -315,7 +344,7 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
     std::vector<std::string> said;
     // The window, for what is done to it; a playing one, for what happens while it plays.
     std::string window;
-    if (fault.trigger != Trigger::None && fault.trigger != Trigger::StoppedServer) {
+    if (x && fault.trigger != Trigger::None && fault.trigger != Trigger::StoppedServer) {
         const auto found = x->FindWindow(kov.Pid(), 30s);
         ASSERT_TRUE(found) << "the window did not appear";
         window = *found;
@@ -366,6 +395,12 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         break;
     case Trigger::TerminateUnderLoad:
         ASSERT_TRUE(WaitUntil([&] { return WatchesSignals(kov.Pid()); }, 30s, 1ms)) << "signals not watched";
+        triggered = std::chrono::steady_clock::now();
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::TerminateWhileStillConnected:
+        ASSERT_TRUE(hostile->WaitForLine("still connected", 30s)) << "the program did not keep its window";
+        ASSERT_TRUE(WatchesSignals(kov.Pid())) << "signals not watched";
         triggered = std::chrono::steady_clock::now();
         kov.Signal(SIGTERM);
         break;

@@ -5,17 +5,18 @@
 //
 //     hostile_compositor SOCKET MODE
 //
-// It listens on the socket SOCKET in $XDG_RUNTIME_DIR, prints "ready" once it does and
-// "committed" at the first buffer committed to a window, and runs until SIGTERM or SIGINT. The
-// modes:
+// It listens on the socket SOCKET in $XDG_RUNTIME_DIR, prints "ready" once it does,
+// "committed" at the first buffer committed to a window, and "still connected" three seconds
+// after the window showed if its client still has it; it runs until SIGTERM or SIGINT. A pool of
+// an impossible size is a protocol error, as in every compositor. The modes:
 //   normal                   behaves: the tests' control
-//   keymap-larger-than-file  announces the keymap 1 MiB longer than its file
-//   keymap-2gib              announces the keymap 2 GiB long
+//   keymap-larger-than-file  announces the keymap 1 MiB longer than its file, which holds no zero
+//   keymap-2gib              the same, announced 2 GiB long
 //   no-configure             never configures a window
 //   pointer-flood            once the pointer is in the window, 2,000 moves a second, each flushed
 //                            on its own: a client that stops reading is disconnected when its
 //                            connection fills up
-//   huge-size-scale2         an output of scale 2, and windows asked to be 16384 x 16384
+//   huge-size-scale2         an output of scale 2, and windows maximised to 16384 x 16384
 //   protocol-error           a protocol error on xdg_wm_base 300 ms after a window shows its first
 //                            buffer
 
@@ -87,6 +88,8 @@ constexpr int FramePeriodMs = 16;    // how often frame callbacks are answered
 constexpr int FloodPeriodMs = 1;     // the flood's timer
 constexpr int MovesPerFloodTick = 2; // so 2,000 moves a second
 constexpr int ProtocolErrorDelayMs = 300;
+// How long after its window shows a client that is still connected is said to be ("still connected").
+constexpr int StillConnectedAfterMs = 3000;
 
 std::uint32_t NowMs()
 {
@@ -164,6 +167,7 @@ struct Server {
     bool floodRight = false; // where the flood's next move goes
     EventSource frameTimer;
     EventSource floodTimer;
+    EventSource aliveTimer;
     EventSource errorTimer;
     EventSource terminate;
     EventSource interrupt;
@@ -288,13 +292,21 @@ bool Focused(const Server& server, wl_client* client)
 // --- xdg-shell: windows ---
 
 // Asks the window to take its size (0 x 0: its own choice), then closes the configure sequence.
+// The huge size comes as a maximised window's, which a client has to fill.
 void SendConfigure(Window& window)
 {
-    const int size = window.server.mode == Mode::HugeSizeScale2 ? HugeWindowSize : 0;
-    wl_array noStates;
-    wl_array_init(&noStates);
-    xdg_toplevel_send_configure(window.toplevel, size, size, &noStates);
-    wl_array_release(&noStates);
+    const bool huge = window.server.mode == Mode::HugeSizeScale2;
+    const int size = huge ? HugeWindowSize : 0;
+    wl_array states;
+    wl_array_init(&states);
+    if (huge) {
+        auto* maximised = static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t)));
+        if (maximised != nullptr) {
+            *maximised = XDG_TOPLEVEL_STATE_MAXIMIZED;
+        }
+    }
+    xdg_toplevel_send_configure(window.toplevel, size, size, &states);
+    wl_array_release(&states);
     xdg_surface_send_configure(window.xdgSurface, wl_display_next_serial(window.server.display.get()));
 }
 
@@ -324,6 +336,7 @@ void WindowCommitted(Window& window, bool withBuffer)
     }
     window.shown = true;
     Focus(server, window.surface->resource);
+    wl_event_source_timer_update(server.aliveTimer.get(), StillConnectedAfterMs);
     if (server.mode == Mode::ProtocolError) {
         server.errorTarget = OfClient(server.wmBases, wl_resource_get_client(window.xdgSurface));
         wl_event_source_timer_update(server.errorTimer.get(), ProtocolErrorDelayMs);
@@ -693,6 +706,11 @@ void ForgetPool(wl_resource* pool)
 void CreatePool(wl_client* client, wl_resource* shm, std::uint32_t id, std::int32_t fd, std::int32_t size)
 {
     UniqueFd file(fd); // the pool's file is ours now, kept open until the pool goes
+    if (size <= 0) {
+        // As a compositor answers a pool it cannot map: the client has sent an impossible size.
+        wl_resource_post_error(shm, WL_SHM_ERROR_INVALID_STRIDE, "invalid pool size %d", size);
+        return;
+    }
     wl_resource* pool = NewResource(client, wl_shm_pool_interface, wl_resource_get_version(shm), id);
     if (pool == nullptr) {
         return;
@@ -718,12 +736,27 @@ void BindShm(wl_client* client, void* data, std::uint32_t version, std::uint32_t
 
 // --- wl_seat: a pointer and a keyboard ---
 
-// A memory file holding the keymap's text and its terminating zero; no file if one cannot be made.
-UniqueFd KeymapFile(const std::string& keymap)
+// The bytes of the keymap's file. An honest one is the text and its terminating zero. One that
+// lies about its size holds no zero at all, and its text is padded with line breaks to whole
+// pages: a client that reads past its end finds no zero in the last page's tail, and reads on
+// into pages that the file does not have.
+std::string KeymapFileBytes(const Server& server)
+{
+    if (server.mode != Mode::KeymapLargerThanFile && server.mode != Mode::Keymap2GiB) {
+        return server.keymap + '\0';
+    }
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::string bytes = server.keymap;
+    bytes.append((page - bytes.size() % page) % page, '\n');
+    return bytes;
+}
+
+// A memory file holding the bytes; no file if one cannot be made.
+UniqueFd KeymapFile(const std::string& bytes)
 {
     UniqueFd file(memfd_create("hostile-keymap", MFD_CLOEXEC));
-    const char* next = keymap.c_str();
-    std::size_t left = keymap.size() + 1;
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
     while (file.Get() >= 0 && left > 0) {
         const ssize_t written = write(file.Get(), next, left);
         if (written < 0 && errno != EINTR) {
@@ -738,9 +771,9 @@ UniqueFd KeymapFile(const std::string& keymap)
 }
 
 // The keymap's size as the keyboard is told it: the file's own, or more in the modes that lie.
-std::uint32_t AnnouncedKeymapSize(const Server& server)
+std::uint32_t AnnouncedKeymapSize(const Server& server, std::size_t fileBytes)
 {
-    const auto fileSize = static_cast<std::uint32_t>(server.keymap.size() + 1);
+    const auto fileSize = static_cast<std::uint32_t>(fileBytes);
     switch (server.mode) {
     case Mode::KeymapLargerThanFile: return fileSize + OneMiB;
     case Mode::Keymap2GiB: return TwoGiB;
@@ -783,13 +816,14 @@ void GetKeyboard(wl_client* client, wl_resource* seat, std::uint32_t id)
     }
     wl_resource_set_implementation(keyboard, &KeyboardRequests, &server.keyboards, ForgetListed);
     server.keyboards.push_back(keyboard);
-    const UniqueFd keymap = KeymapFile(server.keymap);
+    const std::string bytes = KeymapFileBytes(server);
+    const UniqueFd keymap = KeymapFile(bytes);
     if (keymap.Get() < 0) {
         wl_client_post_no_memory(client);
         return;
     }
     // The event carries a copy of the descriptor; this one closes when it goes.
-    wl_keyboard_send_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap.Get(), AnnouncedKeymapSize(server));
+    wl_keyboard_send_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap.Get(), AnnouncedKeymapSize(server, bytes.size()));
     if (wl_resource_get_version(keyboard) >= WL_KEYBOARD_REPEAT_INFO_SINCE_VERSION) {
         wl_keyboard_send_repeat_info(keyboard, RepeatRate, RepeatDelay);
     }
@@ -911,6 +945,18 @@ int OnErrorTimer(void* data)
     return 0;
 }
 
+// Says that the client whose window showed a while ago still has it: the compositor has not cut
+// it off, nor has it left.
+int OnAliveTimer(void* data)
+{
+    const Server& server = *static_cast<const Server*>(data);
+    if (server.focus != nullptr) {
+        std::puts("still connected");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int OnTerminate(int, void* data)
 {
     wl_display_terminate(static_cast<wl_display*>(data));
@@ -939,9 +985,10 @@ Server::Server(Mode mode, std::string keymap)
     frameTimer.reset(wl_event_loop_add_timer(loop, OnFrameTimer, this));
     floodTimer.reset(wl_event_loop_add_timer(loop, OnFloodTimer, this));
     errorTimer.reset(wl_event_loop_add_timer(loop, OnErrorTimer, this));
+    aliveTimer.reset(wl_event_loop_add_timer(loop, OnAliveTimer, this));
     terminate.reset(wl_event_loop_add_signal(loop, SIGTERM, OnTerminate, d));
     interrupt.reset(wl_event_loop_add_signal(loop, SIGINT, OnTerminate, d));
-    if (!offered || !frameTimer || !floodTimer || !errorTimer || !terminate || !interrupt) {
+    if (!offered || !frameTimer || !floodTimer || !errorTimer || !aliveTimer || !terminate || !interrupt) {
         throw std::runtime_error("cannot set up the globals, timers and signals");
     }
     wl_event_source_timer_update(frameTimer.get(), FramePeriodMs);

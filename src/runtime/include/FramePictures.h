@@ -5,7 +5,7 @@
 // 0 on the screen, and only after a short delay: the window manager and the display server
 // (or compositor) are still putting the new window up then, on the same cores, and pictures
 // decoded meanwhile would hold that up. Worker w makes files w + 1, w + 1 + 2, ..., so the load
-// is even; files after the first are made at the lowest priority. Each picture is made once
+// is even; files after the first are made as batch work. Each picture is made once
 // and shared from then on.
 
 #include "FormRuntime.h"
