@@ -121,27 +121,19 @@ const std::vector<FaultCase> Cases{
      "kov: cannot open display \":97\\nsecond line\""},
 };
 
-// Programs that keep every core busy while they live (at most a minute): a machine busy with
-// other work.
+// Programs that keep every core busy while they live: a machine busy with other work. Each is
+// one shell, which the test ends; left behind, it ends itself after a minute.
 class BusyCores {
 public:
     BusyCores()
     {
+        const std::string loop = "end=$(($(date +%s) + 60)); while [ \"$(date +%s)\" -lt \"$end\" ]; do "
+                                 "i=0; while [ $i -lt 100000 ]; do i=$((i + 1)); done; done";
         const unsigned loops = 6 * std::max(1u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < loops; ++i) {
-            loops_.push_back(std::make_unique<Process>(
-                std::vector<std::string>{"timeout", "60", "sh", "-c", "while :; do :; done"}));
+            loops_.push_back(std::make_unique<Process>(std::vector<std::string>{"sh", "-c", loop}));
         }
     }
-    // timeout passes SIGTERM on to its loop (SIGKILL, which the processes get next, it could not).
-    ~BusyCores()
-    {
-        for (const auto& loop : loops_) {
-            loop->Signal(SIGTERM);
-        }
-    }
-    BusyCores(const BusyCores&) = delete;
-    BusyCores& operator=(const BusyCores&) = delete;
 
 private:
     std::vector<std::unique_ptr<Process>> loops_;

@@ -3,6 +3,7 @@
 #include "PlatformWindow.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <string>
@@ -132,8 +133,22 @@ void Connection::Flush()
 
 void Connection::Roundtrip()
 {
-    if (wl_display_roundtrip(display_.get()) < 0) {
+    // libwayland's own round trip waits as long as it takes; this one gives up after AnswerWait.
+    bool answered = false;
+    static constexpr wl_callback_listener Answered{
+        [](void* data, wl_callback*, std::uint32_t) noexcept { *static_cast<bool*>(data) = true; }};
+    const WlCallback callback(wl_display_sync(display_.get()));
+    if (!callback) {
         Lost(display_.get());
+    }
+    wl_callback_add_listener(callback.get(), &Answered, &answered);
+    const auto deadline = std::chrono::steady_clock::now() + AnswerWait;
+    while (!answered) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            throw DisplayLost("the Wayland compositor does not answer");
+        }
+        Dispatch(static_cast<int>(left.count()));
     }
 }
 

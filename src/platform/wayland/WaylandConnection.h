@@ -24,7 +24,8 @@ public:
     // Sends the requests made so far. Throws DisplayLost once the connection has broken.
     void Flush();
     // Waits until the compositor has handled every request made so far, dispatching what
-    // comes meanwhile. Throws DisplayLost once the connection has broken.
+    // comes meanwhile. Throws DisplayLost once the connection has broken, or when the compositor
+    // has not answered within AnswerWait.
     void Roundtrip();
     // Throws DisplayLost when the connection has broken.
     void CheckAlive() const;
