@@ -21,6 +21,7 @@
 
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
+#include "NativeWindow.h"
 #include "Process.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -72,6 +74,18 @@ std::optional<long> PeakResidentBytes(pid_t pid)
 
 // Stops the program as a user would (SIGTERM), killing it only if it does not end within the
 // grace period; its exit status, or -(signal) if a signal ended it.
+// The display variables as this program has them, for the program it measures.
+std::vector<std::string> DisplayEnvironment()
+{
+    std::vector<std::string> environment;
+    for (const char* variable : kov::DisplayVariables()) {
+        if (const char* value = std::getenv(variable)) {
+            environment.push_back(std::string(variable) + "=" + value);
+        }
+    }
+    return environment;
+}
+
 int Stop(Process& program)
 {
     if (program.Running()) {
@@ -153,7 +167,9 @@ Run MeasureOnce(const XScreen& screen, const Settings& settings, const std::vect
         WaitUntilNoPictureShows(screen, *settings.window, searches);
     }
     const Clock::time_point start = Clock::now();
-    Process child(settings.command); // stdin and stdout on /dev/null, stderr shared with ours
+    // stdin and stdout on /dev/null, stderr shared with ours; on the display this runs on (a
+    // started program gets no display variable it is not given)
+    Process child(settings.command, DisplayEnvironment());
     std::optional<Window> window = settings.window;
     std::optional<Sighting> found;
     Clock::time_point readBack = start;
