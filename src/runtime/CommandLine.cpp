@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 namespace kov {
@@ -27,7 +26,7 @@ int Answer(std::string_view text, std::FILE* out, std::FILE* err)
 {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        Report(std::string("cannot write to standard output: ") + std::strerror(errno), err);
+        Report(err, {"cannot write to standard output: ", std::strerror(errno)});
         return 1;
     }
     return 0;
@@ -47,7 +46,7 @@ std::optional<int> AnswerCommandLine(std::span<char* const> arguments, std::FILE
     if (arguments.size() == 2 && first == "--version") {
         return Answer("kov " KOV_VERSION "\n", out, err);
     }
-    Report("unexpected argument '" + std::string(first) + "'; usage: kov [--help | --version]", err);
+    Report(err, {"unexpected argument '", first, "'; usage: kov [--help | --version]"});
     return 2;
 }
 

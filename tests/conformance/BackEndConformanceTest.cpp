@@ -65,10 +65,7 @@ Screenshot EdgeReference()
     PaintEdge(picture1, 516, 386, 1, [&edge](Rect line, Rgb colour) {
         for (int y = line.y; y < line.y + line.height; ++y) {
             for (int x = line.x; x < line.x + line.width; ++x) {
-                unsigned char* p = &edge.rgb[(static_cast<std::size_t>(y) * 516 + x) * 3];
-                p[0] = colour.r;
-                p[1] = colour.g;
-                p[2] = colour.b;
+                edge.Set(x, y, colour);
             }
         }
     });
@@ -98,9 +95,9 @@ TEST_P(BackEndConformance, MakesPicturesOnSeveralThreadsAtOnceAndRefusesADamaged
 
     const std::string notAPicture = "a picture's name, not a picture";
     JpegDecoder decoder;
-    EXPECT_THROW(window->MakePicture({reinterpret_cast<const unsigned char*>(notAPicture.data()), notAPicture.size()},
-                                     decoder),
-                 JpegError);
+    EXPECT_THROW(
+        window->MakePicture({reinterpret_cast<const unsigned char*>(notAPicture.data()), notAPicture.size()}, decoder),
+        JpegError);
 }
 
 TEST_P(BackEndConformance, ShowsEachPutPictureExactlyInsideTheSunkenEdgeAndHides)
@@ -182,8 +179,7 @@ TEST_P(BackEndConformance, ShowsAnErrorInPlaceOfThePictureUntilEscDismissesIt)
         for (int y = 0; y < InnerHeight; ++y) {
             for (int x = 0; x < InnerWidth; ++x) {
                 const std::uint32_t pixel = expected[static_cast<std::size_t>(y) * InnerWidth + x];
-                const Rgb drawn{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                static_cast<std::uint8_t>(pixel)};
+                const Rgb drawn = ColourOfXrgb(pixel);
                 count += !(shot.At(where->left + x, where->top + y) == drawn);
             }
         }

@@ -98,10 +98,7 @@ public:
     X11Row() : environment_(x_.Environment()) {}
 
     std::optional<Screenshot> Display() override { return x_.Capture("root"); }
-    void Click(int x, int y) override
-    {
-        x_.Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-    }
+    void Click(int x, int y) override { x_.Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
 
 private:
     const XSession& X() const override { return x_; }

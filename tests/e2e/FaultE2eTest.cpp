@@ -43,7 +43,7 @@ enum class Trigger {
     StopServerInLoop,   // once the window plays, the X server is stopped; SIGTERM once the program waits for it
     TerminateUnderLoad, // other programs keep every core busy; SIGTERM as soon as the window is there
     TerminateWithStandardDescriptorsOnDevNull, // SIGTERM once 0, 1 and 2 are seen open on /dev/null
-    TerminateWhileStillConnected, // SIGTERM once the hostile compositor says the window has stayed
+    TerminateWhileStillConnected,              // SIGTERM once the hostile compositor says the window has stayed
 };
 
 struct FaultCase {
@@ -87,37 +87,114 @@ const std::vector<FaultCase> Cases{
     {"PointerFarOutsideTheWindow", Desktop::X11, Kov(), {}, Trigger::FarPointer, 0, nullptr},
     {"NoMemoryFileOnWayland", Desktop::Wayland, Kov(), Shim("memfd"), Trigger::None, 1,
      "kov: no shared memory for a picture: memfd_create: Too many open files"},
-    {"CompositorWithoutWindows", Desktop::WaylandWithoutWindows, Kov(), {}, Trigger::None, 1,
+    {"CompositorWithoutWindows",
+     Desktop::WaylandWithoutWindows,
+     Kov(),
+     {},
+     Trigger::None,
+     1,
      "kov: the Wayland compositor cannot show windows (it has no xdg-shell)"},
-    {"FileSizeLimitOnX11", Desktop::X11, Kov({"prlimit", "--fsize=100000", "--"}), {}, Trigger::TerminateInLoop, 0,
+    {"FileSizeLimitOnX11",
+     Desktop::X11,
+     Kov({"prlimit", "--fsize=100000", "--"}),
+     {},
+     Trigger::TerminateInLoop,
+     0,
      nullptr},
-    {"FileSizeLimitOnWayland", Desktop::Wayland, Kov({"prlimit", "--fsize=100000", "--"}), {}, Trigger::None, 1,
+    {"FileSizeLimitOnWayland",
+     Desktop::Wayland,
+     Kov({"prlimit", "--fsize=100000", "--"}),
+     {},
+     Trigger::None,
+     1,
      "kov: no shared memory for a picture: ftruncate: File too large"},
     {"NoSignalDescriptor", Desktop::X11, Kov(), Shim("signalfd"), Trigger::TerminateInLoop, -SIGTERM, nullptr},
-    {"WindowDestroyedByAnotherClient", Desktop::X11, Kov(), {}, Trigger::DestroyWindow, 1,
+    {"WindowDestroyedByAnotherClient",
+     Desktop::X11,
+     Kov(),
+     {},
+     Trigger::DestroyWindow,
+     1,
      "kov: the window was destroyed by another X client"},
     {"NoFileDescriptorLeft", Desktop::X11, Kov(), Shim("descriptors"), Trigger::None, 1,
      "the program has no file descriptor left"},
-    {"VersionToAFullDisk", Desktop::None, Kov({"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"}, {"--version"}), {},
-     Trigger::None, 1, "kov: cannot write to standard output: No space left on device"},
+    {"VersionToAFullDisk",
+     Desktop::None,
+     Kov({"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"}, {"--version"}),
+     {},
+     Trigger::None,
+     1,
+     "kov: cannot write to standard output: No space left on device"},
     {"XServerStoppedWhileItPlays", Desktop::X11, Kov(), {}, Trigger::StopServerInLoop, 0, nullptr, 2s},
     {"EveryCoreBusyWhileThePicturesLoad", Desktop::X11, Kov(), {}, Trigger::TerminateUnderLoad, 0, nullptr, 2s},
-    {"StandardDescriptorsClosed", Desktop::X11, Kov({"sh", "-c", "exec \"$0\" <&- >&- 2>&-"}), {},
-     Trigger::TerminateWithStandardDescriptorsOnDevNull, 0, nullptr, 2s},
-    {"KeymapAnnouncedLargerThanItsFile", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0,
-     "kov: the compositor's keymap is ignored: it is larger than its file", 2s, "keymap-larger-than-file"},
-    {"KeymapAnnouncedAs2GiB", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0,
-     "kov: the compositor's keymap is ignored: it is larger than its file", 2s, "keymap-2gib"},
-    {"WindowNeverConfigured", Desktop::HostileWayland, Kov(), {}, Trigger::None, 1,
-     "kov: the Wayland compositor does not show the window", 30s, "no-configure"},
-    {"PointerFloodWhileItPlays", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0, nullptr,
-     2s, "pointer-flood"},
-    {"HugeMaximisedSizeAtScale2", Desktop::HostileWayland, Kov(), {}, Trigger::TerminateWhileStillConnected, 0, nullptr,
-     2s, "huge-size-scale2"},
-    {"ProtocolError", Desktop::HostileWayland, Kov(), {}, Trigger::None, 1,
-     "kov: the Wayland compositor ended the connection for a protocol error (xdg_wm_base error 0)", 15s,
+    {"StandardDescriptorsClosed",
+     Desktop::X11,
+     Kov({"sh", "-c", "exec \"$0\" <&- >&- 2>&-"}),
+     {},
+     Trigger::TerminateWithStandardDescriptorsOnDevNull,
+     0,
+     nullptr,
+     2s},
+    {"KeymapAnnouncedLargerThanItsFile",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::TerminateWhileStillConnected,
+     0,
+     "kov: the compositor's keymap is ignored: it is larger than its file",
+     2s,
+     "keymap-larger-than-file"},
+    {"KeymapAnnouncedAs2GiB",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::TerminateWhileStillConnected,
+     0,
+     "kov: the compositor's keymap is ignored: it is larger than its file",
+     2s,
+     "keymap-2gib"},
+    {"WindowNeverConfigured",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::None,
+     1,
+     "kov: the Wayland compositor does not show the window",
+     30s,
+     "no-configure"},
+    {"PointerFloodWhileItPlays",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::TerminateWhileStillConnected,
+     0,
+     nullptr,
+     2s,
+     "pointer-flood"},
+    {"HugeMaximisedSizeAtScale2",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::TerminateWhileStillConnected,
+     0,
+     nullptr,
+     2s,
+     "huge-size-scale2"},
+    {"ProtocolError",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::None,
+     1,
+     "kov: the Wayland compositor ended the connection for a protocol error (xdg_wm_base error 0)",
+     15s,
      "protocol-error"},
-    {"DisplayNameWithALineBreak", Desktop::None, Kov(), {"DISPLAY=:97\nsecond line"}, Trigger::None, 1,
+    {"DisplayNameWithALineBreak",
+     Desktop::None,
+     Kov(),
+     {"DISPLAY=:97\nsecond line"},
+     Trigger::None,
+     1,
      "kov: cannot open display \":97\\nsecond line\""},
 };
 
@@ -161,20 +238,20 @@ std::string TargetOf(pid_t pid, int descriptor)
 // asked (the full-screen shell has none).
 class HeadlessWeston {
 public:
-    explicit HeadlessWeston(bool withWindows)
+    explicit HeadlessWeston(bool withWindows) : dir_("kov-faults")
     {
-        std::string dir = (std::filesystem::temp_directory_path() / "kov-faults-XXXXXX").string();
-        if (mkdtemp(dir.data()) == nullptr) {
-            throw std::runtime_error("cannot make a runtime directory");
-        }
-        dir_ = dir;
-        std::vector<std::string> argv{"weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
-                                      "--idle-time=0", "--socket=kov-faults", "--log=" + dir_ + "/weston.log"};
+        std::vector<std::string> argv{"weston",
+                                      "--backend=headless-backend.so",
+                                      "--use-pixman",
+                                      "--no-config",
+                                      "--idle-time=0",
+                                      "--socket=kov-faults",
+                                      "--log=" + dir_.Path() + "/weston.log"};
         if (!withWindows) {
             argv.emplace_back("--shell=fullscreen-shell.so");
         }
-        weston_ = std::make_unique<Process>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=", "DISPLAY="});
-        if (!WaitUntil([&] { return std::filesystem::exists(dir_ + "/kov-faults"); }, 20s)) {
+        weston_ = std::make_unique<Process>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir_.Path()});
+        if (!WaitUntil([&] { return std::filesystem::exists(dir_.Path() + "/kov-faults"); }, 20s)) {
             throw std::runtime_error("weston did not start");
         }
     }
@@ -182,21 +259,19 @@ public:
     {
         Continue();
         weston_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     HeadlessWeston(const HeadlessWeston&) = delete;
     HeadlessWeston& operator=(const HeadlessWeston&) = delete;
 
     std::vector<std::string> Environment() const
     {
-        return {"XDG_RUNTIME_DIR=" + dir_, "WAYLAND_DISPLAY=kov-faults", "DISPLAY=", WaylandLeakCheckOptions()};
+        return {"XDG_RUNTIME_DIR=" + dir_.Path(), "WAYLAND_DISPLAY=kov-faults", "DISPLAY=", WaylandLeakCheckOptions()};
     }
     pid_t Pid() const { return weston_->Pid(); }
     void Continue() const { weston_->Signal(SIGCONT); }
 
 private:
-    std::string dir_;
+    TemporaryFolder dir_;
     std::unique_ptr<Process> weston_;
 };
 
@@ -237,30 +312,10 @@ private:
     xcb_connection_t* connection_;
 };
 
-// Whether one of the process's descriptors leads to something whose name starts so.
-bool HasDescriptorTo(pid_t pid, const std::string& start)
-{
-    std::error_code unreadable;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", unreadable)) {
-        std::error_code gone;
-        if (std::filesystem::read_symlink(fd.path(), gone).string().starts_with(start)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Whether the process has a socket open: it has connected, or is connecting, to its display.
 bool HasSocket(pid_t pid)
 {
     return HasDescriptorTo(pid, "socket:");
-}
-
-// Whether the program reads termination signals itself: its window is on the screen, and a
-// signal now ends it as a close request does.
-bool WatchesSignals(pid_t pid)
-{
-    return HasDescriptorTo(pid, "anon_inode:[signalfd]");
 }
 
 class FaultE2e : public ::testing::TestWithParam<FaultCase> {

@@ -8,29 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace kov::test {
 namespace {
-
-// Whether the process blocks or catches the signal (its SigBlk and SigCgt lines in
-// /proc/PID/status): before then, the signal ends it by its default action.
-bool TakesChargeOf(pid_t pid, int signal)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    const std::uint64_t bit = std::uint64_t{1} << (signal - 1);
-    for (std::string line; std::getline(status, line);) {
-        if ((line.starts_with("SigBlk:") || line.starts_with("SigCgt:")) &&
-            (std::strtoull(line.c_str() + 7, nullptr, 16) & bit) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 TEST(HostileCompositor, InNormalModeTheProgramShowsItsWindowAndEndsCleanlyOnTerminate)
 {
@@ -41,7 +23,7 @@ TEST(HostileCompositor, InNormalModeTheProgramShowsItsWindowAndEndsCleanlyOnTerm
 
     ASSERT_EQ(compositor.NextLine(30s), std::optional<std::string>("committed")) << "no buffer was committed";
     // The program commits its first picture just before it takes charge of the signal.
-    ASSERT_TRUE(WaitUntil([&] { return TakesChargeOf(kov.Pid(), SIGTERM); }, 20s)) << "SIGTERM is left to its default";
+    ASSERT_TRUE(WaitUntil([&] { return WatchesSignals(kov.Pid()); }, 20s)) << "SIGTERM is left to its default";
     kov.Signal(SIGTERM);
     const std::optional<int> status = kov.WaitFor(15s);
     ASSERT_TRUE(status) << "still running";

@@ -16,7 +16,6 @@ class HostileSession {
 public:
     // Starts the compositor and waits until it listens; throws if it does not.
     explicit HostileSession(const std::string& mode);
-    ~HostileSession();
     HostileSession(const HostileSession&) = delete;
     HostileSession& operator=(const HostileSession&) = delete;
 
@@ -33,7 +32,7 @@ public:
 private:
     static constexpr const char* Socket = "kov-hostile";
 
-    std::string dir_;
+    TemporaryFolder dir_;
     std::unique_ptr<Process> process_;
     std::unique_ptr<OutputLines> output_;
 };

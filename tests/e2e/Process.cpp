@@ -206,33 +206,53 @@ std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const 
     return output;
 }
 
-ProgramTrap::ProgramTrap(const std::string& name)
+TemporaryFolder::TemporaryFolder(const std::string& prefix)
+    : path_((std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string())
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "kov-trap-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) {
-        throw std::runtime_error("cannot make a folder for the stand-in of " + name);
+    if (mkdtemp(path_.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder " + path_);
     }
-    folder_ = folder;
-    const std::filesystem::path program = std::filesystem::path(folder_) / name;
-    std::ofstream(program) << "#!/bin/sh\n: > \"$(dirname \"$0\")/ran\"\nexit 1\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
-ProgramTrap::~ProgramTrap()
+TemporaryFolder::~TemporaryFolder()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+ProgramTrap::ProgramTrap(const std::string& name) : folder_("kov-trap")
+{
+    const std::filesystem::path program = std::filesystem::path(folder_.Path()) / name;
+    std::ofstream(program) << "#!/bin/sh\n: > \"$(dirname \"$0\")/ran\"\nexit 1\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
 std::string ProgramTrap::PathEntry() const
 {
     const char* path = std::getenv("PATH");
-    return "PATH=" + folder_ + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+    return "PATH=" + folder_.Path() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
 }
 
 bool ProgramTrap::Ran() const
 {
-    return std::filesystem::exists(std::filesystem::path(folder_) / "ran");
+    return std::filesystem::exists(std::filesystem::path(folder_.Path()) / "ran");
+}
+
+bool HasDescriptorTo(pid_t pid, const std::string& start)
+{
+    std::error_code unreadable;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", unreadable)) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(fd.path(), gone).string().starts_with(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WatchesSignals(pid_t pid)
+{
+    return HasDescriptorTo(pid, "anon_inode:[signalfd]");
 }
 
 int MappingsNamed(const std::string& name, pid_t pid)

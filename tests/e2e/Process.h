@@ -57,13 +57,27 @@ private:
     std::string buffered_;
 };
 
+// A folder of the test's own under the system's temporary folder (private to its owner, as
+// mkdtemp makes it), removed with all it holds when it goes. Throws if it cannot be made.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& prefix);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // A stand-in for a helper program that a program under test must not start: an executable of
 // that name, alone in a temporary folder that goes first on PATH, which leaves a mark when it
 // runs and then fails.
 class ProgramTrap {
 public:
     explicit ProgramTrap(const std::string& name);
-    ~ProgramTrap();
     ProgramTrap(const ProgramTrap&) = delete;
     ProgramTrap& operator=(const ProgramTrap&) = delete;
 
@@ -72,8 +86,17 @@ public:
     bool Ran() const;
 
 private:
-    std::string folder_;
+    TemporaryFolder folder_;
 };
+
+// Whether one of the process's descriptors leads to something whose name starts so
+// ("socket:", "/dev/null").
+bool HasDescriptorTo(pid_t pid, const std::string& start);
+
+// Whether the program reads termination signals itself (it has its signal descriptor): its
+// window is on the screen, and SIGTERM now ends it as a close request does, with status 0.
+// Before then the signal ends it by its default action.
+bool WatchesSignals(pid_t pid);
 
 // How many of the process's memory mappings have the name in their line of /proc/PID/maps (a
 // library's file name, "memfd:NAME" for a memory file).

@@ -618,8 +618,8 @@ TEST(WaylandE2eEnd, NoHelperProgramRunsEvenWithoutASessionBus)
 // up and runs without input, and a termination signal still ends it normally.
 TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)
 {
-    std::string dir = (std::filesystem::temp_directory_path() / "kov-headless-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const TemporaryFolder folder("kov-headless");
+    const std::string& dir = folder.Path();
     Process weston({"weston", "--backend=headless-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
                     "--socket=kov-headless", "--log=" + dir + "/weston.log"},
                    {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=", "DISPLAY="});
@@ -636,8 +636,6 @@ TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)
     EXPECT_EQ(echo.WaitFor(10s), std::optional<int>(0));
     weston.Signal(SIGTERM);
     weston.WaitFor(5s);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 // The program under valgrind's memcheck in a Wayland session: a short run ended by Esc, with no

@@ -192,17 +192,13 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
                          .height = KindOf(compositor).height * outputScale + 80,
                          .windowManager = false,
                          .depth = 24,
-                         .serverArguments = {}})
+                         .serverArguments = {}}),
+      runtimeDir_("kov-wayland")
 {
     const CompositorKind& kind = KindOf(compositor);
-    std::string dir = (std::filesystem::temp_directory_path() / "kov-wayland-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) {
-        throw std::runtime_error("cannot make a runtime directory");
-    }
-    runtimeDir_ = dir;
-    std::ofstream(runtimeDir_ + "/weston.ini") << WestonConfig;
+    std::ofstream(runtimeDir_.Path() + "/weston.ini") << WestonConfig;
     if (kind.privateCopy) {
-        const std::filesystem::path copy = runtimeDir_ + "/" + kind.program;
+        const std::filesystem::path copy = runtimeDir_.Path() + "/" + kind.program;
         std::filesystem::copy_file(OnPath(kind.program).value(), copy);
         std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
     }
@@ -212,23 +208,23 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
     // Each compositor takes its runtime directory (where its socket goes) from the environment,
     // and keeps what it writes of its settings in the session's directory. Its output, through
     // the shell, goes to the session's log.
-    const Setting setting{x_.Display(), runtimeDir_, scale_, kind.width, kind.height};
-    std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "XDG_RUNTIME_DIR=" + runtimeDir_,
-                                         "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + runtimeDir_ + "/config"};
+    const Setting setting{x_.Display(), runtimeDir_.Path(), scale_, kind.width, kind.height};
+    std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "XDG_RUNTIME_DIR=" + runtimeDir_.Path(),
+                                         "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + runtimeDir_.Path() + "/config"};
     if (bus_) {
-        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_ + "/bus");
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_.Path() + "/bus");
     }
     for (std::string& entry : kind.environment(setting)) {
         environment.push_back(std::move(entry));
     }
-    std::vector<std::string> command{"sh", "-c", "exec \"$@\" >\"$0\" 2>&1", runtimeDir_ + "/compositor.log"};
+    std::vector<std::string> command{"sh", "-c", "exec \"$@\" >\"$0\" 2>&1", runtimeDir_.Path() + "/compositor.log"};
     for (std::string& argument : kind.command(setting)) {
         command.push_back(std::move(argument));
     }
     compositor_ = std::make_unique<Process>(command, environment);
     const bool ready = WaitUntil(
         [this] {
-            if (!std::filesystem::exists(runtimeDir_ + "/" + Socket) || !compositor_->Running()) {
+            if (!std::filesystem::exists(runtimeDir_.Path() + "/" + Socket) || !compositor_->Running()) {
                 return false;
             }
             outputWindow_ = OnlyTopLevelWindow(x_).value_or("");
@@ -260,10 +256,10 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
 
 void WaylandSession::StartBus()
 {
-    const std::string address = "unix:path=" + runtimeDir_ + "/bus";
+    const std::string address = "unix:path=" + runtimeDir_.Path() + "/bus";
     bus_ = std::make_unique<Process>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
-    if (!WaitUntil([this] { return std::filesystem::exists(runtimeDir_ + "/bus"); }, 10s)) {
+    if (!WaitUntil([this] { return std::filesystem::exists(runtimeDir_.Path() + "/bus"); }, 10s)) {
         throw std::runtime_error("dbus-daemon did not start");
     }
 }
@@ -277,8 +273,6 @@ WaylandSession::~WaylandSession()
         }
         process->reset();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(runtimeDir_, ignored);
 }
 
 int WaylandSession::OutputWidth() const
@@ -294,9 +288,9 @@ int WaylandSession::OutputHeight() const
 std::vector<std::string> WaylandSession::Environment() const
 {
     std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + std::string(Socket),
-                                         "XDG_RUNTIME_DIR=" + runtimeDir_, WaylandLeakCheckOptions()};
+                                         "XDG_RUNTIME_DIR=" + runtimeDir_.Path(), WaylandLeakCheckOptions()};
     if (bus_) {
-        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_ + "/bus");
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_.Path() + "/bus");
     }
     return environment;
 }
@@ -335,7 +329,7 @@ bool WaylandSession::EnterAt(int outputX, int outputY) const
 
 std::string WaylandSession::Log() const
 {
-    std::ifstream log(runtimeDir_ + "/compositor.log");
+    std::ifstream log(runtimeDir_.Path() + "/compositor.log");
     std::ostringstream text;
     text << log.rdbuf();
     return text.str();

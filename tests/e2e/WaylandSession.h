@@ -58,7 +58,7 @@ public:
 
     const XSession& X() const { return x_; }
     // A directory of the session's own, removed with it.
-    const std::string& Directory() const { return runtimeDir_; }
+    const std::string& Directory() const { return runtimeDir_.Path(); }
     // The compositor's output as it is on show, in output pixels.
     std::optional<Screenshot> CaptureOutput() const;
     // Moves the pointer to an output pixel, with real input.
@@ -82,7 +82,7 @@ private:
     Compositor kind_;
     int scale_;
     XSession x_;
-    std::string runtimeDir_;
+    TemporaryFolder runtimeDir_;
     std::unique_ptr<Process> bus_;
     std::unique_ptr<Process> compositor_;
     std::string outputWindow_;

@@ -401,8 +401,7 @@ TEST(X11DoubleResolution, TheErrorsMessageIsDrawnAtTheDisplaysScale)
             for (int row = 0; row < height; ++row) {
                 for (int column = 0; column < width; ++column) {
                     const std::uint32_t pixel = expected[static_cast<std::size_t>(row) * width + column];
-                    const Rgb drawn{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                    static_cast<std::uint8_t>(pixel)};
+                    const Rgb drawn = ColourOfXrgb(pixel);
                     mismatches += !(shot->At(column + 4, row + 4) == drawn);
                 }
             }

@@ -8,6 +8,7 @@
 #include "Layout.h"
 #include "MessageImage.h"
 #include "RecordingForm.h"
+#include "Screenshot.h"
 #include "ScriptedWindow.h"
 
 #include <gtest/gtest.h>
@@ -176,8 +177,7 @@ TEST(RunForm, ARuntimeErrorExitsWithOneAndStaysVisibleInTheWindow)
     for (int y = 0; y < 384; ++y) {
         for (int x = 0; x < 512; ++x) {
             const std::uint32_t pixel = message[static_cast<std::size_t>(y) * 512 + x];
-            const Rgb drawn{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                            static_cast<std::uint8_t>(pixel)};
+            const Rgb drawn = ColourOfXrgb(pixel);
             mismatches += !(window.ColourAt(x + 2, y + 2) == drawn);
             textPixels += drawn == Rgb{240, 240, 240};
         }

@@ -73,17 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"us", LetterA, false, Character{'a'}}, KeyCase{"us", LetterA, true, Character{'A'}},
         KeyCase{"us", LeftShift, false, Character{}}, KeyCase{"de", LeftCtrl, false, Character{}}));
 
-TEST(Keyboard, ControlCombinationsTypeNothingAndShiftStateReportsTheModifiers)
+TEST(Keyboard, ControlCombinationsTypeNothingAndModifiersReportsShiftCtrlAndAlt)
 {
     Keyboard keyboard = Keyboard::FromNames("us");
-    EXPECT_EQ(keyboard.ShiftState(), 0);
+    EXPECT_EQ(keyboard.Modifiers(), 0);
     keyboard.UpdateModifiers(ModifierMask(keyboard, XKB_MOD_NAME_CTRL), 0, 0, 0, 0, 0);
     EXPECT_EQ(keyboard.Typed(LetterA), Character{}); // Ctrl+A would be a control character
     EXPECT_EQ(keyboard.Typed(Esc), Character{27});
-    EXPECT_EQ(keyboard.ShiftState(), 2);
+    EXPECT_EQ(keyboard.Modifiers(), 2);
     keyboard.UpdateModifiers(ModifierMask(keyboard, XKB_MOD_NAME_SHIFT) | ModifierMask(keyboard, XKB_MOD_NAME_ALT), 0,
                              0, 0, 0, 0);
-    EXPECT_EQ(keyboard.ShiftState(), 1 | 4);
+    EXPECT_EQ(keyboard.Modifiers(), 1 | 4);
 }
 
 TEST(Keyboard, ALayoutChangeTakesEffectAtOnce)

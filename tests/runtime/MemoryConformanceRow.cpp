@@ -29,11 +29,7 @@ public:
         }
         for (int y = 0; y < shot.height; ++y) {
             for (int x = 0; x < shot.width; ++x) {
-                const Rgb colour = canvas.ColourAt(x, y);
-                unsigned char* p = &shot.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + x) * 3];
-                p[0] = colour.r;
-                p[1] = colour.g;
-                p[2] = colour.b;
+                shot.Set(x, y, canvas.ColourAt(x, y));
             }
         }
         return shot;

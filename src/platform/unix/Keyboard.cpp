@@ -79,7 +79,7 @@ bool Keyboard::Repeats(xkb_keycode_t key) const
     return xkb_keymap_key_repeats(keymap_.get(), key) != 0;
 }
 
-std::int16_t Keyboard::ShiftState() const
+std::int16_t Keyboard::Modifiers() const
 {
     const auto active = [this](const char* name) {
         return xkb_state_mod_name_is_active(state_.get(), name, XKB_STATE_MODS_EFFECTIVE) > 0;

@@ -3,7 +3,6 @@
 #include "PlatformWindow.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <string>
@@ -142,13 +141,8 @@ void Connection::Roundtrip()
         Lost(display_.get());
     }
     wl_callback_add_listener(callback.get(), &Answered, &answered);
-    const auto deadline = std::chrono::steady_clock::now() + AnswerWait;
-    while (!answered) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            throw DisplayLost("the Wayland compositor does not answer");
-        }
-        Dispatch(static_cast<int>(left.count()));
+    if (!DispatchUntil(AnswerWait, [&answered] { return answered; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+        throw DisplayLost("the Wayland compositor does not answer");
     }
 }
 

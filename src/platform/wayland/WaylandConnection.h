@@ -4,6 +4,8 @@
 
 #include "WaylandHandles.h"
 
+#include <chrono>
+
 namespace kov::wayland {
 
 class Connection {
@@ -40,5 +42,20 @@ private:
     // holds events read ahead and not yet dispatched).
     WlEventQueue emptyQueue_;
 };
+
+// Dispatches with dispatch(timeoutMs) until done() holds, at most limit long; whether it holds.
+template <typename Done, typename Dispatch>
+bool DispatchUntil(std::chrono::milliseconds limit, Done done, Dispatch dispatch)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        dispatch(static_cast<int>(left.count()));
+    }
+    return true;
+}
 
 } // namespace kov::wayland

@@ -1,9 +1,9 @@
 #include "WaylandSeat.h"
 
+#include "Report.h"
 #include "UniqueFd.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -32,8 +32,7 @@ std::int16_t ButtonBit(std::uint32_t button)
 
 } // namespace
 
-Seat::Seat(InputQueue& queue)
-    : queue_(queue), xkb_(NewQuietXkbContext()), touchPointer_(queue)
+Seat::Seat(InputQueue& queue) : queue_(queue), xkb_(NewQuietXkbContext()), touchPointer_(queue)
 {
 }
 
@@ -113,18 +112,18 @@ void Seat::SetCapabilities(std::uint32_t capabilities)
     }
 }
 
-std::int16_t Seat::Modifiers() const
+std::int16_t Seat::ModifierKeys() const
 {
-    return keymap_ ? keymap_->ShiftState() : std::int16_t{0};
+    return keymap_ ? keymap_->Modifiers() : std::int16_t{0};
 }
 
 void Seat::QueueMove()
 {
-    queue_.Push(PointerMovedEvent{x_, y_, buttons_, Modifiers()});
+    queue_.Push(PointerMovedEvent{x_, y_, buttons_, ModifierKeys()});
 }
 
 void Seat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
-                      wl_fixed_t y) noexcept
+                 wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
     self.pointerInside_ = surface != nullptr && surface == self.surface_;
@@ -169,7 +168,7 @@ void Seat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed
 }
 
 void Seat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
-                       std::uint32_t state) noexcept
+                  std::uint32_t state) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
     if (!self.pointerInside_) {
@@ -188,14 +187,14 @@ void Seat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, st
     }
 }
 
-void Seat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface,
-                          std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
+void Seat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface, std::int32_t id,
+                     wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
     // Only a finger on the surface the pointer counts over is the pointer: one on the title bar
     // or the frame's edge is libdecor's. Its motion and lift come here wherever it goes then.
     if (surface != nullptr && surface == self.surface_) {
-        self.touchPointer_.Down(id, time, self.LocalX(x), self.LocalY(y), self.Modifiers());
+        self.touchPointer_.Down(id, time, self.LocalX(x), self.LocalY(y), self.ModifierKeys());
     }
 }
 
@@ -204,11 +203,10 @@ void Seat::TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int
     static_cast<Seat*>(data)->touchPointer_.Up(id);
 }
 
-void Seat::TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
-                            wl_fixed_t y) noexcept
+void Seat::TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
-    self.touchPointer_.Motion(id, self.LocalX(x), self.LocalY(y), self.Modifiers());
+    self.touchPointer_.Motion(id, self.LocalX(x), self.LocalY(y), self.ModifierKeys());
 }
 
 void Seat::TouchCancel(void* data, wl_touch*) noexcept
@@ -219,11 +217,10 @@ void Seat::TouchCancel(void* data, wl_touch*) noexcept
 // The keyboard goes on with the keymap it had (or none, and types nothing); the program plays on.
 void Seat::RefuseKeymap(const char* why) noexcept
 {
-    std::fprintf(stderr, "kov: the compositor's keymap is ignored: %s\n", why);
+    Report(stderr, {"the compositor's keymap is ignored: ", why});
 }
 
-void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
-                       std::uint32_t size) noexcept
+void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
     const UniqueFd owned(fd);
@@ -279,7 +276,7 @@ void Seat::QueueTyped(std::uint32_t key, int times)
 }
 
 void Seat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,
-                    std::uint32_t state) noexcept
+               std::uint32_t state) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
     if (!self.keymap_) {
@@ -299,7 +296,7 @@ void Seat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std:
 }
 
 void Seat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
-                          std::uint32_t locked, std::uint32_t group) noexcept
+                     std::uint32_t locked, std::uint32_t group) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
     if (self.keymap_) {

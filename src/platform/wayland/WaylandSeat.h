@@ -44,7 +44,7 @@ private:
     void SetCapabilities(std::uint32_t capabilities);
     void QueueTyped(std::uint32_t key, int times);
     void QueueMove();
-    std::int16_t Modifiers() const;
+    std::int16_t ModifierKeys() const;
     // A surface position as client-area pixels.
     int LocalX(wl_fixed_t x) const;
     int LocalY(wl_fixed_t y) const;

@@ -1,12 +1,12 @@
 #include "WaylandToplevel.h"
 
 #include "AppId.h"
+#include "Report.h"
 #include "RuntimeError.h"
 #include "PlatformWindow.h"
 #include "WaylandGlobals.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -73,7 +73,7 @@ Decorations::Decorations(wl_display* display)
 // where it matters, as a frame that cannot be made.
 void Decorations::Error(libdecor*, libdecor_error, const char* message) noexcept
 {
-    std::fprintf(stderr, "kov: window frame: %s\n", message);
+    Report(stderr, {"window frame: ", message != nullptr ? message : "no reason given"});
 }
 
 void Decorations::Dispatch()
@@ -84,7 +84,7 @@ void Decorations::Dispatch()
 }
 
 LibdecorToplevel::LibdecorToplevel(const Decorations& decorations, wl_surface* content, const WindowLayout& layout,
-                               ToplevelEvents& events)
+                                   ToplevelEvents& events)
     : events_(events), size_{layout.clientWidth, layout.clientHeight}, title_(layout.caption)
 {
     interface_.configure = Configure;
@@ -138,8 +138,8 @@ void LibdecorToplevel::CommitContent(libdecor_frame*, void* data) noexcept
     static_cast<LibdecorToplevel*>(data)->events_.CommitRequested();
 }
 
-ServerDecoratedToplevel::ServerDecoratedToplevel(const Globals& globals, wl_surface* content, const WindowLayout& layout,
-                                           ToplevelEvents& events)
+ServerDecoratedToplevel::ServerDecoratedToplevel(const Globals& globals, wl_surface* content,
+                                                 const WindowLayout& layout, ToplevelEvents& events)
     : events_(events),
       size_{layout.clientWidth, layout.clientHeight},
       pending_(size_),
@@ -159,7 +159,7 @@ ServerDecoratedToplevel::ServerDecoratedToplevel(const Globals& globals, wl_surf
 }
 
 void ServerDecoratedToplevel::ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
-                                             wl_array* states) noexcept
+                                                wl_array* states) noexcept
 {
     auto& self = *static_cast<ServerDecoratedToplevel*>(data);
     bool fixed = false;

@@ -70,7 +70,7 @@ class LibdecorToplevel final : public Toplevel {
 public:
     // Throws RuntimeError when libdecor cannot make one (the compositor lacks xdg-shell).
     LibdecorToplevel(const Decorations& decorations, wl_surface* content, const WindowLayout& layout,
-                   ToplevelEvents& events);
+                     ToplevelEvents& events);
     LibdecorToplevel(const LibdecorToplevel&) = delete;
     LibdecorToplevel& operator=(const LibdecorToplevel&) = delete;
 
@@ -93,7 +93,7 @@ class ServerDecoratedToplevel final : public Toplevel {
 public:
     // globals must have the xdg-shell and decoration managers.
     ServerDecoratedToplevel(const Globals& globals, wl_surface* content, const WindowLayout& layout,
-                         ToplevelEvents& events);
+                            ToplevelEvents& events);
     ServerDecoratedToplevel(const ServerDecoratedToplevel&) = delete;
     ServerDecoratedToplevel& operator=(const ServerDecoratedToplevel&) = delete;
 

@@ -116,14 +116,9 @@ void Window::Show()
     }
     // On the screen when this returns: the first configuration maps it. A compositor that
     // never configures it is one that does not show it.
-    const auto deadline = std::chrono::steady_clock::now() + ShowWait;
-    while (!configured_) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            // Nothing can be shown in a window that is never on the screen, the error neither.
-            throw DisplayLost("the Wayland compositor does not show the window");
-        }
-        Dispatch(static_cast<int>(left.count()));
+    if (!DispatchUntil(ShowWait, [this] { return configured_; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+        // Nothing can be shown in a window that is never on the screen, the error neither.
+        throw DisplayLost("the Wayland compositor does not show the window");
     }
     connection_.Flush();
 }

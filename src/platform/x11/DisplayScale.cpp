@@ -48,7 +48,8 @@ int DisplayScaleOf(std::string_view resources)
 int ReadDisplayScale(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
     // The RESOURCE_MANAGER property of the root window only: no resource files are read.
-    return ScaleIn(Database(xcb_xrm_database_from_resource_manager(connection, const_cast<xcb_screen_t*>(&screen))).get());
+    return ScaleIn(
+        Database(xcb_xrm_database_from_resource_manager(connection, const_cast<xcb_screen_t*>(&screen))).get());
 }
 
 } // namespace kov::x11

@@ -32,8 +32,8 @@ std::string HostName()
 WindowAtoms::WindowAtoms(xcb_connection_t* connection)
 {
     // Both sets of requests go out before either answer is read: one round trip.
-    const xcb_intern_atom_cookie_t deleteCookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(WmDeleteWindowName.size()), WmDeleteWindowName.data());
+    const xcb_intern_atom_cookie_t deleteCookie = xcb_intern_atom(
+        connection, 0, static_cast<std::uint16_t>(WmDeleteWindowName.size()), WmDeleteWindowName.data());
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(connection, &ewmh_);
     const XcbReply<xcb_intern_atom_reply_t> deleteReply(xcb_intern_atom_reply(connection, deleteCookie, nullptr));
     wmDeleteWindow_ = deleteReply ? deleteReply->atom : xcb_atom_t{XCB_ATOM_NONE};

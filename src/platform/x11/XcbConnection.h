@@ -4,12 +4,10 @@
 
 #include <xcb/xcb.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 #include <utility>
 
 namespace kov::x11 {
@@ -84,22 +82,5 @@ private:
 
 using XcbWindow = XcbResource<&xcb_destroy_window>;
 using XcbGc = XcbResource<&xcb_free_gc>;
-
-// The atoms of the names, made where the server does not know them yet (XCB_ATOM_NONE where
-// that fails); one round trip for all of them.
-template <std::size_t N>
-std::array<xcb_atom_t, N> InternAtoms(xcb_connection_t* connection, const std::array<std::string_view, N>& names)
-{
-    std::array<xcb_intern_atom_cookie_t, N> cookies{};
-    for (std::size_t i = 0; i < N; ++i) {
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
-    }
-    std::array<xcb_atom_t, N> atoms{};
-    for (std::size_t i = 0; i < N; ++i) {
-        const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-    return atoms;
-}
 
 } // namespace kov::x11

@@ -21,12 +21,12 @@ struct XkbStateDeleter {
     void operator()(xkb_state* state) const { xkb_state_unref(state); }
 };
 using XkbContextPtr = std::unique_ptr<xkb_context, XkbContextDeleter>;
+using XkbKeymapPtr = std::unique_ptr<xkb_keymap, XkbKeymapDeleter>;
+using XkbStatePtr = std::unique_ptr<xkb_state, XkbStateDeleter>;
 
 // A new xkbcommon context that keeps quiet: what goes wrong is the program's to report, in its
 // own one line. Null when xkbcommon cannot start.
 XkbContextPtr NewQuietXkbContext();
-using XkbKeymapPtr = std::unique_ptr<xkb_keymap, XkbKeymapDeleter>;
-using XkbStatePtr = std::unique_ptr<xkb_state, XkbStateDeleter>;
 
 class Keyboard {
 public:
@@ -43,7 +43,7 @@ public:
     // Whether the keymap lets the key repeat while held.
     bool Repeats(xkb_keycode_t key) const;
     // The modifier keys in force as a bit set: 1 Shift, 2 Ctrl, 4 Alt.
-    std::int16_t ShiftState() const;
+    std::int16_t Modifiers() const;
 
     // A new modifier state, as the display reports it.
     void UpdateModifiers(xkb_mod_mask_t depressed, xkb_mod_mask_t latched, xkb_mod_mask_t locked,
