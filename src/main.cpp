@@ -3,14 +3,14 @@
 #include "CommandLine.h"
 #include "FormHost.h"
 #include "KovWindow.h"
-#include "StandardDescriptors.h"
+#include "ProcessSetup.h"
 #include "WaitCheck.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    kov::OpenClosedStandardDescriptors();
+    kov::PrepareStandardStreams();
     if (const auto status = kov::AnswerCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr)) {
         return *status;
     }

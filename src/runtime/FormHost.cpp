@@ -2,9 +2,9 @@
 
 #include "ErrorDismissal.h"
 #include "NativeWindow.h"
+#include "ProcessSetup.h"
 #include "Report.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -166,9 +166,7 @@ int RunForm(const WindowLayout& layout, const FormFactory& makeForm, PlatformWin
 
 int RunForm(const WindowLayout& layout, const FormFactory& makeForm, WaitCheck& check)
 {
-    // A file size limit below one picture makes sizing a picture's memory file fail (EFBIG),
-    // which the back ends handle, instead of killing the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    SurviveFileSizeLimit();
     std::unique_ptr<PlatformWindow> window;
     try {
         window = OpenNativeWindow(layout);

@@ -1,30 +1,14 @@
 #include "FramePictures.h"
 
 #include "EmbeddedFrames.h"
+#include "ProcessSetup.h"
 #include "TerminationSignals.h"
 
 #include <exception>
 #include <optional>
 #include <thread>
-#include <pthread.h>
-#include <sched.h>
 
 namespace kov {
-
-namespace {
-
-// Frame 0 is wanted at once; the others are made while frame 0 is on the screen, as batch work
-// (Linux's SCHED_BATCH): a worker then never takes a core from the display server or from what
-// the user runs when it wakes, and it still gets its fair share of the cores. A lower priority
-// (a high nice value) would keep it off a busy machine's cores for seconds, and with it the end
-// of the program, which cannot end before its threads have run once more.
-void YieldToTheDisplay()
-{
-    const sched_param none{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
-}
-
-} // namespace
 
 FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout, std::chrono::milliseconds restDelay)
     : made_(static_cast<std::size_t>(FrameCount)), restDelay_(restDelay)
@@ -84,7 +68,7 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
         if (file > 1) {
             rest_.wait(Rest::Waiting);
             if (file <= 1 + Workers) {
-                YieldToTheDisplay();
+                MakeCallingThreadBatchWork();
                 std::this_thread::sleep_until(restStart_);
             }
             if (rest_.load() == Rest::Stop) {

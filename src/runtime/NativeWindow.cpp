@@ -1,33 +1,23 @@
 #include "NativeWindow.h"
 
 #include "BackEndTable.h"
+#include "ProcessSetup.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kov {
 
 namespace {
 
+// Whether a back end's display is named; one with no variable always has its display.
 bool IsSet(const char* variable)
 {
+    if (variable == nullptr) {
+        return true;
+    }
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
-}
-
-// Whether the process has no file descriptor left: then no connection can be made, to a
-// display that is there all the same.
-bool OutOfDescriptors()
-{
-    const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (probe >= 0) {
-        close(probe);
-        return false;
-    }
-    return errno == EMFILE || errno == ENFILE;
 }
 
 // "neither WAYLAND_DISPLAY nor DISPLAY is set", or "DISPLAY is not set" with one back end.

@@ -9,7 +9,7 @@ set(expected
   share/applications/org.kov.KOV.desktop
   share/metainfo/org.kov.KOV.metainfo.xml
   share/man/man1/kov.1)
-foreach(size 48 64 128 256)
+foreach(size 16 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.kov.KOV.png)
 endforeach()
 foreach(path ${expected})

@@ -12,7 +12,7 @@
 namespace kov::framegen {
 
 // Sizes written into the icon theme, in pixels.
-inline constexpr std::array kIconSizes{48, 64, 128, 256};
+inline constexpr std::array kIconSizes{16, 32, 48, 64, 128, 256};
 
 // Share of the square's side taken by the longer side of the silhouette.
 inline constexpr double kIconFill = 0.94;

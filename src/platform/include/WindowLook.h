@@ -66,6 +66,19 @@ constexpr Rect ClipToClient(Rect r, int clientWidth, int clientHeight)
     return {left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
 }
 
+// A rectangle of client-area pixels in window pixels, `scale` of them to a client-area pixel.
+constexpr Rect Scaled(Rect r, int scale)
+{
+    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+// A position in window pixels back in client-area pixels, rounded down (also left of and above
+// the window, where a held button still reports the pointer).
+constexpr int Unscaled(int position, int scale)
+{
+    return position >= 0 ? position / scale : -((scale - 1 - position) / scale);
+}
+
 // Paints the edge: hands each of its lines to `fill` in order, cut to the client area and in
 // window pixels, `scale` of them to a client-area pixel each way. Lines that lie wholly outside
 // the client area are left out.

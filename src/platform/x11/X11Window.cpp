@@ -57,19 +57,6 @@ std::int16_t ModifiersOf(std::uint16_t state)
     return static_cast<std::int16_t>(modifiers);
 }
 
-// A rectangle in window pixels at the display's scale.
-Rect Scaled(Rect r, int scale)
-{
-    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
-}
-
-// A position in window pixels back in client-area pixels, rounded down (also left of and above
-// the window, where a held button still reports the pointer).
-int Unscaled(int position, int scale)
-{
-    return position >= 0 ? position / scale : -((scale - 1 - position) / scale);
-}
-
 class X11Window final : public PlatformWindow {
 public:
     explicit X11Window(const WindowLayout& layout);

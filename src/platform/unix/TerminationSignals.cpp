@@ -1,5 +1,6 @@
 #include "TerminationSignals.h"
 
+#include <csignal>
 #include <pthread.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -19,6 +20,18 @@ sigset_t Terminating()
 
 } // namespace
 
+// The signal descriptor they are read from while watched.
+struct TerminationSignals::Watcher {
+    int fd = -1;
+    bool arrived = false;
+};
+
+struct TerminationSignalsBlocked::SavedMask {
+    sigset_t before{};
+};
+
+TerminationSignals::TerminationSignals() : watcher_(std::make_unique<Watcher>()) {}
+
 TerminationSignals::~TerminationSignals()
 {
     Release();
@@ -26,13 +39,13 @@ TerminationSignals::~TerminationSignals()
 
 void TerminationSignals::Watch()
 {
-    if (fd_ >= 0) {
+    if (watcher_->fd >= 0) {
         return;
     }
     const sigset_t set = Terminating();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd_ < 0) {
+    watcher_->fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (watcher_->fd < 0) {
         // Blocked and never read, they would be lost for the whole run.
         pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     }
@@ -40,11 +53,11 @@ void TerminationSignals::Watch()
 
 void TerminationSignals::Release()
 {
-    if (fd_ < 0) {
+    if (watcher_->fd < 0) {
         return;
     }
-    close(fd_);
-    fd_ = -1;
+    close(watcher_->fd);
+    watcher_->fd = -1;
     const sigset_t set = Terminating();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
@@ -52,21 +65,21 @@ void TerminationSignals::Release()
 bool TerminationSignals::Arrived()
 {
     signalfd_siginfo info{};
-    while (fd_ >= 0 && read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        arrived_ = true;
+    while (watcher_->fd >= 0 && read(watcher_->fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        watcher_->arrived = true;
     }
-    return arrived_;
+    return watcher_->arrived;
 }
 
-TerminationSignalsBlocked::TerminationSignalsBlocked()
+TerminationSignalsBlocked::TerminationSignalsBlocked() : saved_(std::make_unique<SavedMask>())
 {
     const sigset_t set = Terminating();
-    pthread_sigmask(SIG_BLOCK, &set, &before_);
+    pthread_sigmask(SIG_BLOCK, &set, &saved_->before);
 }
 
 TerminationSignalsBlocked::~TerminationSignalsBlocked()
 {
-    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &saved_->before, nullptr);
 }
 
 } // namespace kov

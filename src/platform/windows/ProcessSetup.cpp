@@ -1,0 +1,43 @@
+#include "ProcessSetup.h"
+
+#include <cstdio>
+#include <windows.h>
+
+namespace kov {
+
+namespace {
+
+// Whether the handle leads somewhere: a console, a file or a pipe it was redirected to.
+bool Usable(DWORD standardHandle)
+{
+    const HANDLE handle = GetStdHandle(standardHandle);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+} // namespace
+
+void PrepareStandardStreams()
+{
+    const bool output = Usable(STD_OUTPUT_HANDLE);
+    const bool error = Usable(STD_ERROR_HANDLE);
+    if ((output && error) || AttachConsole(ATTACH_PARENT_PROCESS) == 0) {
+        return;
+    }
+    if (!output) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
+    if (!error) {
+        std::freopen("CONOUT$", "w", stderr);
+    }
+}
+
+bool OutOfDescriptors()
+{
+    return false;
+}
+
+void SurviveFileSizeLimit() {}
+
+void MakeCallingThreadBatchWork() {}
+
+} // namespace kov

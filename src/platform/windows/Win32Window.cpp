@@ -1,0 +1,441 @@
+#include "windows/OpenWindow.h"
+
+#include "AppId.h"
+#include "DibPicture.h"
+#include "MessageImage.h"
+#include "OwnPicture.h"
+#include "TerminationRequest.h"
+#include "WindowLook.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+
+namespace kov::windows {
+
+namespace {
+
+// A fixed single border with a title bar, a system menu and a minimise box: no maximise box and
+// no sizing border, as the window has one size.
+constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD WindowExStyle = 0;
+// The resource number of the program's icon (the .rc file's).
+constexpr WORD IconResource = 1;
+// The DPI at which a client-area pixel is one screen pixel.
+constexpr UINT BaseDpi = USER_DEFAULT_SCREEN_DPI;
+
+// Window pixels a client-area pixel takes at this DPI: whole multiples only, so that every
+// picture pixel is a sharp block.
+int ScaleAt(UINT dpi)
+{
+    return std::clamp(static_cast<int>(dpi / BaseDpi), 1, MaximumScale);
+}
+
+std::wstring Wide(std::string_view text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+// The buttons held, from a mouse message's flags: 1 left, 2 right, 4 middle.
+std::int16_t ButtonsOf(WPARAM flags)
+{
+    int buttons = 0;
+    buttons |= (flags & MK_LBUTTON) != 0 ? 1 : 0;
+    buttons |= (flags & MK_RBUTTON) != 0 ? 2 : 0;
+    buttons |= (flags & MK_MBUTTON) != 0 ? 4 : 0;
+    return static_cast<std::int16_t>(buttons);
+}
+
+// The modifier keys held: 1 Shift, 2 Ctrl, 4 Alt (which a mouse message's flags leave out).
+std::int16_t ModifiersOf(WPARAM flags)
+{
+    int modifiers = 0;
+    modifiers |= (flags & MK_SHIFT) != 0 ? 1 : 0;
+    modifiers |= (flags & MK_CONTROL) != 0 ? 2 : 0;
+    modifiers |= GetKeyState(VK_MENU) < 0 ? 4 : 0;
+    return static_cast<std::int16_t>(modifiers);
+}
+
+// Input as the window procedure records it, for the next pump.
+struct QueuedInput {
+    enum class Kind { Key, Down, Up, Move, Close } kind;
+    char32_t character = 0;
+    std::uint32_t timeMs = 0;
+    int x = 0;
+    int y = 0;
+    std::int16_t buttons = 0;
+    std::int16_t modifiers = 0;
+};
+
+class Win32Window final : public PlatformWindow {
+public:
+    explicit Win32Window(const WindowLayout& layout);
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    PictureRef MakePicture(std::span<const unsigned char> jpeg, JpegDecoder& decoder) override
+    {
+        return DibPicture::Decode(this, jpeg, decoder);
+    }
+    void Show() override;
+    void Put(const PictureRef& picture) override;
+    void Pump(PlatformInput& input) override;
+    void ReadInput() noexcept override;
+    void Hide() override;
+    void ShowError(const std::string& message) override;
+    bool AwaitInput(std::chrono::milliseconds limit) override;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Record(QueuedInput input) noexcept;
+    void RecordCharacter(wchar_t unit) noexcept;
+    void RecordPointer(QueuedInput::Kind kind, WPARAM flags, LPARAM position) noexcept;
+    // Dispatches the waiting messages to the window procedure, at most `most` of them.
+    void DispatchWaiting(int most) noexcept;
+    // The window's outer size for the client area at this DPI.
+    SIZE OuterSize(UINT dpi) const;
+    void Rescale(UINT dpi, const RECT& suggested);
+    void PaintAll(HDC dc) const;
+    void PaintShown(HDC dc) const;
+
+    SurfaceLayout picture1_;
+    int clientWidth_;
+    int clientHeight_;
+    int scale_ = 1;
+    HWND window_ = nullptr;
+    PictureRef shown_;
+    bool visible_ = false;
+    // The first half of a character outside the Basic Multilingual Plane, until its second comes.
+    wchar_t highSurrogate_ = 0;
+    std::deque<QueuedInput> queued_;
+};
+
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    // CS_DBLCLKS: the second press of a double-click comes as WM_LBUTTONDBLCLK.
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.lpszClassName = name;
+    // A second window in the same process finds the class registered already.
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw RuntimeError("cannot register the window's class (error " + std::to_string(GetLastError()) + ")");
+    }
+}
+
+Win32Window::Win32Window(const WindowLayout& layout)
+    : picture1_(layout.picture1), clientWidth_(layout.clientWidth), clientHeight_(layout.clientHeight)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::wstring className = Wide(AppId);
+    RegisterWindowClass(instance, className.c_str(), &Procedure);
+    // Sized for the primary monitor's DPI; a window that opens on another one is told at once
+    // (WM_DPICHANGED) and takes its size there.
+    const UINT dpi = GetDpiForSystem();
+    scale_ = ScaleAt(dpi);
+    const SIZE outer = OuterSize(dpi);
+    window_ = CreateWindowExW(WindowExStyle, className.c_str(), Wide(layout.caption).c_str(), WindowStyle,
+                              CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, this);
+    if (window_ == nullptr) {
+        throw RuntimeError("cannot create the window (error " + std::to_string(GetLastError()) + ")");
+    }
+    const UINT windowDpi = GetDpiForWindow(window_);
+    if (windowDpi != dpi) {
+        RECT placed{};
+        GetWindowRect(window_, &placed);
+        Rescale(windowDpi, placed);
+    }
+}
+
+Win32Window::~Win32Window()
+{
+    // The messages of its destruction go to the system's own handling.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+SIZE Win32Window::OuterSize(UINT dpi) const
+{
+    const int scale = ScaleAt(dpi);
+    RECT outer{0, 0, clientWidth_ * scale, clientHeight_ * scale};
+    AdjustWindowRectExForDpi(&outer, WindowStyle, FALSE, WindowExStyle, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void Win32Window::Rescale(UINT dpi, const RECT& suggested)
+{
+    scale_ = ScaleAt(dpi);
+    const SIZE outer = OuterSize(dpi);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Win32Window::Show()
+{
+    visible_ = true;
+    ShowWindow(window_, SW_SHOWNORMAL);
+    // Painted now, not at a later pump: the first picture follows at once.
+    UpdateWindow(window_);
+}
+
+void Win32Window::Hide()
+{
+    visible_ = false;
+    ShowWindow(window_, SW_HIDE);
+}
+
+void Win32Window::Put(const PictureRef& picture)
+{
+    OwnPicture<DibPicture>(picture, static_cast<const void*>(this));
+    shown_ = picture;
+    if (!visible_) {
+        return;
+    }
+    // Drawn at once, so that it is on the screen before the busy wait that follows begins.
+    if (const HDC dc = GetDC(window_)) {
+        PaintShown(dc);
+        ReleaseDC(window_, dc);
+    }
+    GdiFlush();
+}
+
+void Win32Window::ShowError(const std::string& message)
+{
+    // The message takes the picture's place, and every repaint draws it as it would a picture.
+    const Rect area = ClipToClient(InnerArea(picture1_), clientWidth_, clientHeight_);
+    auto picture = std::make_shared<DibPicture>(static_cast<const void*>(this), ImageSize{area.width, area.height});
+    std::memset(picture->Pixels(), 0, picture->Size().Bytes());
+    DrawMessage(message, {reinterpret_cast<std::uint32_t*>(picture->Pixels()), area.width, area.height}, 1);
+    shown_ = std::move(picture);
+    if (!visible_) {
+        Show();
+    }
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+}
+
+void Win32Window::DispatchWaiting(int most) noexcept
+{
+    MSG message{};
+    for (int read = 0; read < most && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0; ++read) {
+        // WM_QUIT is for a message loop that ends with it; the program has its own end.
+        if (message.message == WM_QUIT) {
+            continue;
+        }
+        // Key presses become WM_CHAR, characters of the keyboard layout in force.
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Win32Window::ReadInput() noexcept
+{
+    // A bound keeps the busy wait's check short against a flood; the rest waits in the queue.
+    constexpr int MostMessages = 256;
+    DispatchWaiting(MostMessages);
+}
+
+void Win32Window::Pump(PlatformInput& input)
+{
+    // Enough for any burst a user makes; more waits for the next pump, in order.
+    constexpr int MostMessages = 4096;
+    DispatchWaiting(MostMessages);
+    // A handler may end the program: each input leaves the queue before it is handed on.
+    while (!queued_.empty()) {
+        const QueuedInput next = queued_.front();
+        queued_.pop_front();
+        switch (next.kind) {
+        case QueuedInput::Kind::Key:
+            input.KeyTyped(next.character);
+            break;
+        case QueuedInput::Kind::Down:
+            input.LeftButtonDown(next.timeMs, next.x, next.y);
+            break;
+        case QueuedInput::Kind::Up:
+            input.LeftButtonUp(next.x, next.y);
+            break;
+        case QueuedInput::Kind::Move:
+            input.PointerMoved(next.x, next.y, next.buttons, next.modifiers);
+            break;
+        case QueuedInput::Kind::Close:
+            input.CloseRequested();
+            break;
+        }
+    }
+}
+
+bool Win32Window::AwaitInput(std::chrono::milliseconds limit)
+{
+    if (!queued_.empty()) {
+        return true;
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max<std::int64_t>(limit.count(), 0)),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return true;
+}
+
+void Win32Window::Record(QueuedInput input) noexcept
+{
+    try {
+        queued_.push_back(input);
+    } catch (const std::bad_alloc&) {
+        // No memory to keep it in: this input is dropped, the window goes on.
+    }
+}
+
+void Win32Window::RecordCharacter(wchar_t unit) noexcept
+{
+    if (IS_HIGH_SURROGATE(unit)) {
+        highSurrogate_ = unit;
+        return;
+    }
+    char32_t character = unit;
+    if (IS_LOW_SURROGATE(unit)) {
+        if (highSurrogate_ == 0) {
+            return;
+        }
+        character = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xd800) << 10) + (unit - 0xdc00);
+    }
+    highSurrogate_ = 0;
+    Record({.kind = QueuedInput::Kind::Key, .character = character});
+}
+
+void Win32Window::RecordPointer(QueuedInput::Kind kind, WPARAM flags, LPARAM position) noexcept
+{
+    // Outside the client area too (left of it negative) while the mouse is captured.
+    Record({.kind = kind,
+            .timeMs = static_cast<std::uint32_t>(GetMessageTime()),
+            .x = Unscaled(GET_X_LPARAM(position), scale_),
+            .y = Unscaled(GET_Y_LPARAM(position), scale_),
+            .buttons = ButtonsOf(flags),
+            .modifiers = ModifiersOf(flags)});
+}
+
+// The window object comes with the window's creation, and is kept in the window's user data.
+LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* created = static_cast<Win32Window*>(creation->lpCreateParams);
+        created->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self != nullptr ? self->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Runs inside the system's dispatch: it only records input and paints, and never throws.
+LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        if (const HDC dc = BeginPaint(window_, &paint)) {
+            PaintAll(dc);
+            EndPaint(window_, &paint);
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1; // the paint covers every pixel
+    case WM_CHAR:
+        RecordCharacter(static_cast<wchar_t>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // The second press of a double-click is a press like the first: the runtime counts them.
+        SetCapture(window_);
+        RecordPointer(QueuedInput::Kind::Down, wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        ReleaseCapture();
+        RecordPointer(QueuedInput::Kind::Up, wParam, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        RecordPointer(QueuedInput::Kind::Move, wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        // The title bar's button, Alt+F4, the system menu or another program: the program ends
+        // as it does on a close request, from the next pump.
+        Record({.kind = QueuedInput::Kind::Close});
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends: the process ends as soon as this returns, so the program is asked
+        // to end now, as on a termination signal, and at the latest at the next pump.
+        if (wParam != 0) {
+            RequestTermination();
+            Record({.kind = QueuedInput::Kind::Close});
+        }
+        return 0;
+    case WM_DPICHANGED:
+        Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void Win32Window::PaintAll(HDC dc) const
+{
+    const auto fill = [dc](Rect r, Rgb colour) {
+        const RECT area{r.x, r.y, r.x + r.width, r.y + r.height};
+        SetDCBrushColor(dc, RGB(colour.r, colour.g, colour.b));
+        FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    };
+    fill(Scaled({0, 0, clientWidth_, clientHeight_}, scale_), Black);
+    PaintEdge(picture1_, clientWidth_, clientHeight_, scale_, fill);
+    PaintShown(dc);
+}
+
+void Win32Window::PaintShown(HDC dc) const
+{
+    if (!shown_) {
+        return;
+    }
+    const auto& picture = static_cast<const DibPicture&>(*shown_);
+    const HDC source = CreateCompatibleDC(dc);
+    if (source == nullptr) {
+        return;
+    }
+    const HGDIOBJ before = SelectObject(source, picture.Bitmap());
+    const Rect inner = InnerArea(picture1_);
+    const ImageSize size = picture.Size();
+    const int width = std::min(size.width, inner.width);
+    const int height = std::min(size.height, inner.height);
+    const Rect target = Scaled({inner.x, inner.y, width, height}, scale_);
+    // Nearest neighbour: each picture pixel a sharp block of scale x scale.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, target.x, target.y, target.width, target.height, source, 0, 0, width, height, SRCCOPY);
+    SelectObject(source, before);
+    DeleteDC(source);
+}
+
+} // namespace
+
+std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout)
+{
+    return std::make_unique<Win32Window>(layout);
+}
+
+} // namespace kov::windows
