@@ -1,6 +1,6 @@
 // What the desktop does to the window: minimising, covering, and a damaged picture.
 
-#include "KovSession.h"
+#include "ProgramSession.h"
 
 #include <algorithm>
 
@@ -116,11 +116,21 @@ bool ShowsTheMessage(const Screenshot& shot)
     return textPixels > 300 && textPixels % 4 == 0 && left == 2 + 16 && top == 2 + 16;
 }
 
-TEST(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithStatusOne)
+class DamagedPicture : public ::testing::TestWithParam<Program> {
+protected:
+    void TearDown() override
+    {
+        if (!GetParam().endCommand.empty()) {
+            OutputOf(GetParam().endCommand, GetParam().environment);
+        }
+    }
+};
+
+TEST_P(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithStatusOne)
 {
     XSession x;
     int out = -1;
-    const auto kov = x.Start({KOV_DAMAGED_BINARY}, &out, true);
+    const auto kov = x.Start(GetParam().damagedCommand, &out, true, GetParam().environment);
     OutputLines output(out);
     const auto message = output.Next(20s);
     ASSERT_TRUE(message);
@@ -138,7 +148,11 @@ TEST(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithS
     EXPECT_TRUE(kov->Running());
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
+    // One line, and nothing more.
+    EXPECT_FALSE(output.Next(1s)) << "more than one line";
 }
+
+INSTANTIATE_TEST_SUITE_P(, DamagedPicture, ::testing::ValuesIn(Programs()), ProgramName);
 
 } // namespace
 } // namespace kov::test

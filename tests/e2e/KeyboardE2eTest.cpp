@@ -1,11 +1,11 @@
 // Keys and the double-click on the real program, with real X input.
 
-#include "KovSession.h"
+#include "ProgramSession.h"
 
 namespace kov::test {
 namespace {
 
-using KeyboardE2e = KovSession;
+using KeyboardE2e = ProgramSession;
 
 constexpr int Back(int frame, int steps = 1)
 {
@@ -16,7 +16,7 @@ constexpr int Forward(int frame, int steps = 1)
     return (frame + steps) % 18;
 }
 
-TEST_F(KeyboardE2e, SlashHoldsTheStartUpRunThenStepKeysStepOneFrameEach)
+TEST_P(KeyboardE2e, SlashHoldsTheStartUpRunThenStepKeysStepOneFrameEach)
 {
     // The pointer over the top-left corner makes the pace as fast as it gets.
     ASSERT_TRUE(SetPace(2, 2));
@@ -37,7 +37,7 @@ TEST_F(KeyboardE2e, SlashHoldsTheStartUpRunThenStepKeysStepOneFrameEach)
     }
 }
 
-TEST_F(KeyboardE2e, PlusAndCommaRunForwardWithAJumpOfTwoAndMinusRunsBack)
+TEST_P(KeyboardE2e, PlusAndCommaRunForwardWithAJumpOfTwoAndMinusRunsBack)
 {
     // At the start pace (one frame a second) every frame can be seen.
     const int f = WaitForChange();
@@ -58,21 +58,21 @@ TEST_F(KeyboardE2e, PlusAndCommaRunForwardWithAJumpOfTwoAndMinusRunsBack)
     EXPECT_EQ(DistinctFrames(3), (std::vector<int>{reversing, Forward(reversing, 2), Forward(reversing, 3)}));
 }
 
-TEST_F(KeyboardE2e, EscapeEndsWithStatusZero)
+TEST_P(KeyboardE2e, EscapeEndsWithStatusZero)
 {
     ASSERT_GE(WaitForFrame([](int) { return true; }), 0);
     ASSERT_TRUE(Type({"Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
-TEST_F(KeyboardE2e, DoubleClickEndsWithStatusZeroInKeyboardMode)
+TEST_P(KeyboardE2e, DoubleClickEndsWithStatusZeroInKeyboardMode)
 {
     ASSERT_TRUE(PointAt(200, 150));
     ASSERT_TRUE(ClickLeft(2));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
-TEST_F(KeyboardE2e, DoubleClickEndsWithStatusZeroInMouseMode)
+TEST_P(KeyboardE2e, DoubleClickEndsWithStatusZeroInMouseMode)
 {
     ASSERT_TRUE(SetPace(200, 150));
     ASSERT_TRUE(ClickLeft());
@@ -86,6 +86,8 @@ TEST_F(KeyboardE2e, DoubleClickEndsWithStatusZeroInMouseMode)
     ASSERT_TRUE(ClickLeft(2));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(, KeyboardE2e, ::testing::ValuesIn(Programs()), ProgramName);
 
 } // namespace
 } // namespace kov::test

@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override
     {
-        kov = x.Start(Command());
+        kov = x.Start(Command(), nullptr, false, Environment());
         const auto found = x.FindWindow(kov->Pid(), StartTimeout());
         ASSERT_TRUE(found) << "the window did not appear";
         window = *found;
@@ -33,8 +33,10 @@ protected:
             << "the frames did not finish loading";
     }
 
-    // How the program is started, and how long its window may take to appear.
+    // How the program is started (with these environment entries more), and how long its window
+    // may take to appear.
     virtual std::vector<std::string> Command() const { return {KOV_BINARY}; }
+    virtual std::vector<std::string> Environment() const { return {}; }
     virtual std::chrono::milliseconds StartTimeout() const { return 20s; }
 
     // The frame on show now, or -1 if the window shows none of them.

@@ -1,11 +1,11 @@
 // The pointer's pace and scrub mode on the real program, with real X input.
 
-#include "KovSession.h"
+#include "ProgramSession.h"
 
 namespace kov::test {
 namespace {
 
-class MouseE2e : public KovSession {
+class MouseE2e : public ProgramSession {
 protected:
     // How often the frame changed between consecutive screenshots.
     int ChangesOver(int screenshots) const
@@ -26,7 +26,7 @@ constexpr int Forward(int frame, int steps = 1)
     return (frame + steps) % 18;
 }
 
-TEST_F(MouseE2e, PointerAtTheTopLeftMakesTheRunAsFastAsItGets)
+TEST_P(MouseE2e, PointerAtTheTopLeftMakesTheRunAsFastAsItGets)
 {
     ASSERT_TRUE(SetPace(2, 2)); // pace 0: one busy pass a frame
     // At that pace thousands of frames pass between two screenshots: the frame differs almost
@@ -35,7 +35,7 @@ TEST_F(MouseE2e, PointerAtTheTopLeftMakesTheRunAsFastAsItGets)
     EXPECT_GE(ChangesOver(20), 12);
 }
 
-TEST_F(MouseE2e, ClickThenMovesDownStepForwardAndMovesUpStepBack)
+TEST_P(MouseE2e, ClickThenMovesDownStepForwardAndMovesUpStepBack)
 {
     ASSERT_TRUE(SetPace(200, 100));
     ASSERT_TRUE(ClickLeft());
@@ -57,7 +57,7 @@ TEST_F(MouseE2e, ClickThenMovesDownStepForwardAndMovesUpStepBack)
     }
 }
 
-TEST_F(MouseE2e, SecondClickRestoresAHoldOnTheFrameReached)
+TEST_P(MouseE2e, SecondClickRestoresAHoldOnTheFrameReached)
 {
     ASSERT_TRUE(SetPace(200, 100));
     ASSERT_TRUE(Type({"asterisk"}));
@@ -73,7 +73,7 @@ TEST_F(MouseE2e, SecondClickRestoresAHoldOnTheFrameReached)
     EXPECT_EQ(FrameOnShow(), Forward(held, 2));
 }
 
-TEST_F(MouseE2e, SecondClickResumesAForwardRun)
+TEST_P(MouseE2e, SecondClickResumesAForwardRun)
 {
     ASSERT_TRUE(SetPace(200, 100));
     ASSERT_TRUE(Type({"plus"}));
@@ -88,6 +88,8 @@ TEST_F(MouseE2e, SecondClickResumesAForwardRun)
     // Running again, at the scrub pace of 10 ms a frame: several frames between two screenshots.
     EXPECT_GE(ChangesOver(20), 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(, MouseE2e, ::testing::ValuesIn(Programs()), ProgramName);
 
 } // namespace
 } // namespace kov::test

@@ -1,6 +1,6 @@
 // The real program under Xvfb and openbox: the window, playback on screen, ending it.
 
-#include "KovSession.h"
+#include "ProgramSession.h"
 #include "WindowLayout.h"
 
 #include <csignal>
@@ -8,9 +8,11 @@
 namespace kov::test {
 namespace {
 
-using WindowE2e = KovSession;
+using WindowE2e = ProgramSession;
+// What only the Linux program is asked: losing its X server, and POSIX signals.
+using LinuxWindowE2e = KovSession;
 
-TEST_F(WindowE2e, OpensItsFixedWindowWithTheCaption)
+TEST_P(WindowE2e, OpensItsFixedWindowWithTheCaption)
 {
     EXPECT_EQ(x.Run({"xdotool", "getwindowname", window}).value_or(""),
               "KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit\n");
@@ -22,10 +24,10 @@ TEST_F(WindowE2e, OpensItsFixedWindowWithTheCaption)
     EXPECT_NE(hints.find("maximum size: 516 by 386"), std::string::npos) << hints;
     // The program's icon, for the title bar and the task list.
     const std::string icon = x.Run({"xprop", "-id", window, "_NET_WM_ICON"}).value_or("");
-    EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon.substr(0, 200);
+    EXPECT_NE(icon.find(GetParam().icon), std::string::npos) << icon.substr(0, 200);
 }
 
-TEST_F(WindowE2e, PlaysTheFramesForwardOneAfterAnotherPixelExact)
+TEST_P(WindowE2e, PlaysTheFramesForwardOneAfterAnotherPixelExact)
 {
     const std::vector<int> frames = DistinctFrames(4);
     ASSERT_EQ(frames.size(), 4u);
@@ -39,14 +41,16 @@ TEST_F(WindowE2e, PlaysTheFramesForwardOneAfterAnotherPixelExact)
     EXPECT_TRUE(matcher_->ShowsExactly(*shot, shown)) << "frame " << shown;
 }
 
-TEST_F(WindowE2e, CloseRequestFromTheWindowManagerEndsWithStatusZero)
+TEST_P(WindowE2e, CloseRequestFromTheWindowManagerEndsWithStatusZero)
 {
     ASSERT_GE(WaitForFrame([](int frame) { return frame >= 1; }), 1);
     ASSERT_TRUE(x.Run({"wmctrl", "-i", "-c", window}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
-TEST_F(WindowE2e, LosingTheXServerEndsWithAFailingStatusInsteadOfRunningOn)
+INSTANTIATE_TEST_SUITE_P(, WindowE2e, ::testing::ValuesIn(Programs()), ProgramName);
+
+TEST_F(LinuxWindowE2e, LosingTheXServerEndsWithAFailingStatusInsteadOfRunningOn)
 {
     ASSERT_GE(WaitForFrame([](int frame) { return frame >= 0; }), 0);
     x.KillServer();
@@ -55,7 +59,7 @@ TEST_F(WindowE2e, LosingTheXServerEndsWithAFailingStatusInsteadOfRunningOn)
     EXPECT_NE(*status, 0);
 }
 
-TEST_F(WindowE2e, TerminateAndInterruptEndCleanly)
+TEST_F(LinuxWindowE2e, TerminateAndInterruptEndCleanly)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
         if (signal == SIGINT) {
@@ -105,7 +109,11 @@ Outcome RunToEnd(const std::vector<std::string>& argv, const std::vector<std::st
     Process process(argv, environment, &outPipe);
     OutputLines lines(outPipe);
     Outcome outcome;
-    while (const auto line = lines.Next(10s)) {
+    while (auto line = lines.Next(10s)) {
+        // A Windows program ends its lines with CR LF.
+        if (line->ends_with('\r')) {
+            line->pop_back();
+        }
         outcome.out.push_back(*line);
     }
     outcome.status = process.WaitFor(10s);
@@ -129,22 +137,47 @@ TEST(ProgramStart, WithoutADisplayOrWithNobodyThereItSaysSoInOneLineAndExitsWith
     }
 }
 
-TEST(ProgramStart, HelpAndVersionAnswerWithoutAWindowAndOtherArgumentsAreRefused)
+class CommandLineE2e : public ::testing::TestWithParam<Program> {
+protected:
+    // The program with these arguments.
+    static std::vector<std::string> With(std::initializer_list<std::string> arguments)
+    {
+        std::vector<std::string> argv = GetParam().command;
+        argv.insert(argv.end(), arguments);
+        return argv;
+    }
+    // The program's environment entries after these.
+    static std::vector<std::string> And(std::vector<std::string> environment)
+    {
+        environment.insert(environment.end(), GetParam().environment.begin(), GetParam().environment.end());
+        return environment;
+    }
+    void TearDown() override
+    {
+        if (!GetParam().endCommand.empty()) {
+            OutputOf(GetParam().endCommand, GetParam().environment);
+        }
+    }
+};
+
+TEST_P(CommandLineE2e, HelpAndVersionAnswerWithoutAWindowAndOtherArgumentsAreRefused)
 {
-    const Outcome version = RunToEnd({KOV_BINARY, "--version"}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    const Outcome version = RunToEnd(With({"--version"}), And({"DISPLAY=", "WAYLAND_DISPLAY="}));
     EXPECT_EQ(version.status, std::optional<int>(0));
     EXPECT_EQ(version.out, std::vector<std::string>{"kov " KOV_VERSION});
-    const Outcome help = RunToEnd({KOV_BINARY, "--help"}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    const Outcome help = RunToEnd(With({"--help"}), And({"DISPLAY=", "WAYLAND_DISPLAY="}));
     EXPECT_EQ(help.status, std::optional<int>(0));
     ASSERT_FALSE(help.out.empty());
     EXPECT_EQ(help.out[0], "Usage: kov [--help | --version]");
     // A display is there, but the argument is refused before any window opens.
     XSession x;
-    const Outcome refused = RunToEnd({KOV_BINARY, "--fullscreen"}, x.Environment());
+    const Outcome refused = RunToEnd(With({"--fullscreen"}), And(x.Environment()));
     EXPECT_EQ(refused.status, std::optional<int>(2));
     EXPECT_TRUE(refused.out.empty());
     EXPECT_FALSE(x.Run({"xdotool", "search", "--name", "^KOV "}).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(, CommandLineE2e, ::testing::ValuesIn(Programs()), ProgramName);
 
 } // namespace
 } // namespace kov::test
