@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <optional>
-#include <thread>
 
 namespace kov {
 
@@ -41,17 +40,24 @@ FramePictures::~FramePictures()
 
 void FramePictures::Stop()
 {
-    rest_.store(Rest::Stop);
-    rest_.notify_all();
+    {
+        const std::lock_guard lock(restMutex_);
+        rest_ = Rest::Stop;
+    }
+    restChanged_.notify_all();
 }
 
 void FramePictures::MakeTheRest() const
 {
-    std::call_once(restAsked_, [this] {
+    {
+        const std::lock_guard lock(restMutex_);
+        if (rest_ != Rest::Waiting) {
+            return;
+        }
         restStart_ = std::chrono::steady_clock::now() + restDelay_;
-        rest_.store(Rest::Make);
-        rest_.notify_all();
-    });
+        rest_ = Rest::Make;
+    }
+    restChanged_.notify_all();
 }
 
 void FramePictures::WaitForFirstPicture() const
@@ -66,12 +72,14 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
     std::optional<JpegDecoder> decoder;
     for (int file = worker + 1; file <= FrameCount; file += Workers) {
         if (file > 1) {
-            rest_.wait(Rest::Waiting);
+            std::unique_lock lock(restMutex_);
+            restChanged_.wait(lock, [this] { return rest_ != Rest::Waiting; });
             if (file <= 1 + Workers) {
                 MakeCallingThreadBatchWork();
-                std::this_thread::sleep_until(restStart_);
+                // The delay before the first of the rest; a stop ends it early.
+                restChanged_.wait_until(lock, restStart_, [this] { return rest_ == Rest::Stop; });
             }
-            if (rest_.load() == Rest::Stop) {
+            if (rest_ == Rest::Stop) {
                 return;
             }
         }

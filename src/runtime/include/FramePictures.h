@@ -12,8 +12,8 @@
 #include "PlatformWindow.h"
 #include "WindowLayout.h"
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <map>
@@ -59,9 +59,12 @@ private:
     std::vector<std::promise<PictureRef>> made_;           // element i: file i + 1
     std::vector<std::shared_future<PictureRef>> pictures_;
     std::chrono::milliseconds restDelay_;
-    mutable std::once_flag restAsked_;
-    mutable std::chrono::steady_clock::time_point restStart_; // written before rest_ becomes Make
-    mutable std::atomic<Rest> rest_ = Rest::Waiting;
+    // A mutex and a condition, not an atomic's wait: that one can miss its wake-up where the
+    // platform has no futex (mingw-w64's GCC 12), and the workers would wait for ever.
+    mutable std::mutex restMutex_;
+    mutable std::condition_variable restChanged_;
+    mutable Rest rest_ = Rest::Waiting;                        // guarded by restMutex_
+    mutable std::chrono::steady_clock::time_point restStart_; // guarded by restMutex_
     std::vector<std::future<void>> workers_; // last: destroyed (joined) first
 };
 
