@@ -301,15 +301,6 @@ TEST(X11Screen, AColourMapScreenIsRefusedWithAMessageAndStatusOne)
     EXPECT_FALSE(x.Run({"xdotool", "search", "--name", "^KOV "}).has_value()) << "a window was left";
 }
 
-// A screen large enough for the window at twice the size.
-XSessionOptions LargeScreen()
-{
-    XSessionOptions options;
-    options.width = 1600;
-    options.height = 1200;
-    return options;
-}
-
 // A desktop that announces 192 dots an inch to the programs on it, as a scaled desktop does.
 void AnnounceDoubleResolution(const XSession& x)
 {

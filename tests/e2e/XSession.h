@@ -22,6 +22,15 @@ struct XSessionOptions {
     std::vector<std::string> serverArguments; // more for Xvfb, e.g. {"-extension", "MIT-SHM"}
 };
 
+// A screen large enough for the window at twice the size.
+inline XSessionOptions LargeScreen()
+{
+    XSessionOptions options;
+    options.width = 1600;
+    options.height = 1200;
+    return options;
+}
+
 class XSession {
 public:
     // Starts Xvfb and openbox; throws if either cannot be started.
