@@ -14,6 +14,15 @@ bool Usable(DWORD standardHandle)
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// Points the stream at the console; one whose console cannot be opened after all stays as it
+// was, writing nowhere.
+void ToConsole(std::FILE* stream)
+{
+    if (std::freopen("CONOUT$", "w", stream) == nullptr) {
+        std::clearerr(stream);
+    }
+}
+
 } // namespace
 
 void PrepareStandardStreams()
@@ -24,10 +33,10 @@ void PrepareStandardStreams()
         return;
     }
     if (!output) {
-        std::freopen("CONOUT$", "w", stdout);
+        ToConsole(stdout);
     }
     if (!error) {
-        std::freopen("CONOUT$", "w", stderr);
+        ToConsole(stderr);
     }
 }
 

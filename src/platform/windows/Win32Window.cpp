@@ -145,7 +145,7 @@ void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
 Win32Window::Win32Window(const WindowLayout& layout)
     : picture1_(layout.picture1), clientWidth_(layout.clientWidth), clientHeight_(layout.clientHeight)
 {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     const std::wstring className = Wide(AppId);
     RegisterWindowClass(instance, className.c_str(), &Procedure);
     // Sized for the primary monitor's DPI; a window that opens on another one is told at once
@@ -211,7 +211,7 @@ void Win32Window::Put(const PictureRef& picture)
         return;
     }
     // Drawn at once, so that it is on the screen before the busy wait that follows begins.
-    if (const HDC dc = GetDC(window_)) {
+    if (HDC dc = GetDC(window_)) {
         PaintShown(dc);
         ReleaseDC(window_, dc);
     }
@@ -349,7 +349,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint{};
-        if (const HDC dc = BeginPaint(window_, &paint)) {
+        if (HDC dc = BeginPaint(window_, &paint)) {
             PaintAll(dc);
             EndPaint(window_, &paint);
         }
@@ -414,11 +414,11 @@ void Win32Window::PaintShown(HDC dc) const
         return;
     }
     const auto& picture = static_cast<const DibPicture&>(*shown_);
-    const HDC source = CreateCompatibleDC(dc);
+    HDC source = CreateCompatibleDC(dc);
     if (source == nullptr) {
         return;
     }
-    const HGDIOBJ before = SelectObject(source, picture.Bitmap());
+    HGDIOBJ before = SelectObject(source, picture.Bitmap());
     const Rect inner = InnerArea(picture1_);
     const ImageSize size = picture.Size();
     const int width = std::min(size.width, inner.width);
