@@ -1,11 +1,8 @@
 #pragma once
-// The window's surfaces. The content surface is the one libdecor frames: it takes the input
-// and holds the sunken edge on black. libdecor's decorations are subsurfaces of it, stacked
-// above it, and on a scaled output its shadow shades the content's outermost pixels; so what
-// the window shows goes on two layers of its own, subsurfaces made once libdecor has made its
-// own, and so stacked above them: the edge over the whole client area, and the pictures over
-// the inner area, each picture's wl_buffer attached as it is, so that showing a frame copies
-// nothing.
+// The window's surfaces. The content surface is the toplevel's: it takes the input and holds
+// the sunken edge on black. What the window shows goes on two layers of its own, subsurfaces
+// of it: the edge over the whole client area, and the pictures over the inner area, each
+// picture's wl_buffer attached as it is, so that showing a frame copies nothing.
 //
 // The picture layer commits on its own (desynchronised), at most once a frame of the output:
 // a picture put while the compositor has not yet drawn the one before is held, and the newest

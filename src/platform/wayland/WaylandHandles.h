@@ -1,8 +1,7 @@
 #pragma once
 // Owners for what the Wayland back end holds: client-side proxies (each destroyed with its own
-// request), libdecor's objects and cursor themes.
+// request) and cursor themes.
 
-#include <libdecor.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
@@ -73,9 +72,6 @@ inline void Destroy(xdg_surface* surface) { xdg_surface_destroy(surface); }
 inline void Destroy(xdg_toplevel* toplevel) { xdg_toplevel_destroy(toplevel); }
 inline void Destroy(zxdg_decoration_manager_v1* manager) { zxdg_decoration_manager_v1_destroy(manager); }
 inline void Destroy(zxdg_toplevel_decoration_v1* decoration) { zxdg_toplevel_decoration_v1_destroy(decoration); }
-inline void Destroy(libdecor* context) { libdecor_unref(context); }
-inline void Destroy(libdecor_frame* frame) { libdecor_frame_unref(frame); }
-inline void Destroy(libdecor_state* state) { libdecor_state_free(state); }
 
 struct ProxyDeleter {
     template <typename T>
@@ -85,7 +81,7 @@ struct ProxyDeleter {
     }
 };
 
-// A proxy (or libdecor object, or cursor theme) that goes when its owner does.
+// A proxy (or cursor theme) that goes when its owner does.
 template <typename T>
 using Proxy = std::unique_ptr<T, ProxyDeleter>;
 
@@ -112,8 +108,5 @@ using XdgSurface = Proxy<xdg_surface>;
 using XdgToplevel = Proxy<xdg_toplevel>;
 using XdgDecorationManager = Proxy<zxdg_decoration_manager_v1>;
 using XdgToplevelDecoration = Proxy<zxdg_toplevel_decoration_v1>;
-using DecorContext = Proxy<libdecor>;
-using DecorFrame = Proxy<libdecor_frame>;
-using DecorState = Proxy<libdecor_state>;
 
 } // namespace kov::wayland
