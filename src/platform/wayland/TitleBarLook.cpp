@@ -19,8 +19,10 @@ struct BarColours {
     Rgb ground;
     Rgb text;
 };
+// Active greys; inactive ones with a touch of blue, so that no pixel of the two looks is alike
+// (every mix of the inactive colours has more blue than red).
 constexpr BarColours Active{{36, 36, 36}, {235, 235, 235}};
-constexpr BarColours Inactive{{72, 72, 72}, {160, 160, 160}};
+constexpr BarColours Inactive{{64, 64, 72}, {160, 160, 168}};
 constexpr Rgb MinimiseHovered{88, 88, 88};
 constexpr Rgb MinimisePressed{120, 120, 120};
 constexpr Rgb CloseHovered{196, 43, 28};

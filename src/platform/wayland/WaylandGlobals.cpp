@@ -65,6 +65,11 @@ void Globals::Global(void* data, wl_registry* registry, std::uint32_t name, cons
         self.subcompositor_ = WlSubcompositor(Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1));
     } else if (kind == wl_shm_interface.name && !self.shm_) {
         self.shm_ = WlShm(Bind<wl_shm>(registry, name, wl_shm_interface, version, 1));
+    } else if (kind == wp_viewporter_interface.name && !self.viewporter_) {
+        self.viewporter_ = WpViewporter(Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1));
+    } else if (kind == wp_single_pixel_buffer_manager_v1_interface.name && !self.singlePixelBuffers_) {
+        self.singlePixelBuffers_ = WpSinglePixelBufferManager(Bind<wp_single_pixel_buffer_manager_v1>(
+            registry, name, wp_single_pixel_buffer_manager_v1_interface, version, 1));
     } else if (kind == xdg_wm_base_interface.name) {
         self.wmBaseOffer_ = {name, version};
     } else if (kind == zxdg_decoration_manager_v1_interface.name) {

@@ -26,6 +26,10 @@ public:
     xdg_wm_base* WmBase() const { return wmBase_.get(); }
     // Null where the compositor offers no xdg-decoration.
     zxdg_decoration_manager_v1* DecorationManager() const { return decorationManager_.get(); }
+    // Null where the compositor offers none: surfaces then cannot be stretched, nor buffers be
+    // made of one pixel's colour.
+    wp_viewporter* Viewporter() const { return viewporter_.get(); }
+    wp_single_pixel_buffer_manager_v1* SinglePixelBuffers() const { return singlePixelBuffers_.get(); }
     // Whether surfaces take a buffer scale (wl_compositor version 3 on).
     bool ScalesBuffers() const;
 
@@ -51,6 +55,8 @@ private:
     WlCompositor compositor_;
     WlSubcompositor subcompositor_;
     WlShm shm_;
+    WpViewporter viewporter_;
+    WpSinglePixelBufferManager singlePixelBuffers_;
     Offer wmBaseOffer_;
     Offer decorationOffer_;
     XdgWmBase wmBase_;

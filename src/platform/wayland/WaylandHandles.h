@@ -4,6 +4,8 @@
 
 #include <wayland-client.h>
 #include <wayland-cursor.h>
+#include <single-pixel-buffer-v1-client-protocol.h>
+#include <viewporter-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
 
@@ -67,6 +69,9 @@ inline void Destroy(wl_touch* touch)
     }
 }
 inline void Destroy(wl_cursor_theme* theme) { wl_cursor_theme_destroy(theme); }
+inline void Destroy(wp_viewporter* viewporter) { wp_viewporter_destroy(viewporter); }
+inline void Destroy(wp_viewport* viewport) { wp_viewport_destroy(viewport); }
+inline void Destroy(wp_single_pixel_buffer_manager_v1* manager) { wp_single_pixel_buffer_manager_v1_destroy(manager); }
 inline void Destroy(xdg_wm_base* base) { xdg_wm_base_destroy(base); }
 inline void Destroy(xdg_surface* surface) { xdg_surface_destroy(surface); }
 inline void Destroy(xdg_toplevel* toplevel) { xdg_toplevel_destroy(toplevel); }
@@ -103,6 +108,9 @@ using WlPointer = Proxy<wl_pointer>;
 using WlKeyboard = Proxy<wl_keyboard>;
 using WlTouch = Proxy<wl_touch>;
 using WlCursorTheme = Proxy<wl_cursor_theme>;
+using WpViewporter = Proxy<wp_viewporter>;
+using WpViewport = Proxy<wp_viewport>;
+using WpSinglePixelBufferManager = Proxy<wp_single_pixel_buffer_manager_v1>;
 using XdgWmBase = Proxy<xdg_wm_base>;
 using XdgSurface = Proxy<xdg_surface>;
 using XdgToplevel = Proxy<xdg_toplevel>;

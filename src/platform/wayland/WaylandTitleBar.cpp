@@ -18,7 +18,7 @@ TitleBar::TitleBar(const Globals& globals, Seat& seat, wl_surface* parent, std::
       surface_(wl_compositor_create_surface(globals.Compositor())),
       subsurface_(wl_subcompositor_get_subsurface(globals.Subcompositor(), surface_.get(), parent))
 {
-    wl_subsurface_set_position(subsurface_.get(), 0, -TitleBarHeight);
+    wl_subsurface_set_position(subsurface_.get(), 0, 0);
     seat_.TrackTitleBar(surface_.get(), this);
 }
 
@@ -128,7 +128,7 @@ void TitleBar::Press(int x, int y, bool menu, std::uint32_t serial) noexcept
         return;
     }
     if (menu) {
-        actions_.ShowWindowMenu(serial, x, y - TitleBarHeight);
+        actions_.ShowWindowMenu(serial, x, y);
     } else {
         actions_.MoveWindow(serial);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The title bar the window draws itself where the compositor leaves the decorations to it: a
-// subsurface right above the content surface, its width, drawn as TitleBarLook.h says. It shows
+// subsurface over the top rows of the toplevel's surface, its width, drawn as TitleBarLook.h
+// says. It shows
 // the pointer over its buttons and their presses; a click on a button minimises or closes the
 // window, a press elsewhere starts moving the window and a right click opens the compositor's
 // window menu. A finger does what the pointer does.
@@ -25,7 +26,7 @@ class TitleBarActions {
 public:
     virtual ~TitleBarActions() = default;
     virtual void MoveWindow(std::uint32_t serial) noexcept = 0;
-    // (x, y): where to open the menu, on the content surface.
+    // (x, y): where to open the menu, on the toplevel's surface.
     virtual void ShowWindowMenu(std::uint32_t serial, int x, int y) noexcept = 0;
     virtual void MinimiseWindow() noexcept = 0;
     virtual void CloseWindow() noexcept = 0;
@@ -33,7 +34,7 @@ public:
 
 class TitleBar final : public TitleBarInput {
 public:
-    // A bar above `parent` (the content surface), taking the seat's input over it while it exists.
+    // A bar over the top of `parent` (the toplevel's surface), taking the seat's input over it while it exists.
     TitleBar(const Globals& globals, Seat& seat, wl_surface* parent, std::string_view caption,
              TitleBarActions& actions);
     ~TitleBar() override;

@@ -41,19 +41,19 @@ Toplevel::Toplevel(const Globals& globals, wl_surface* content, const WindowLayo
                                                                               toplevel_.get()));
         zxdg_toplevel_decoration_v1_add_listener(decoration_.get(), &DecorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-        ownTitleBar_ = false; // what is asked for, until the compositor answers otherwise
+        clientSide_ = false; // what is asked for, until the compositor answers otherwise
     }
     // The limits of the window as it will most likely be, so that the compositor places it
     // whole from the first configuration on.
-    SetFrame(size_, ownTitleBar_);
+    SetFrame({size_.width, size_.height + (clientSide_ ? TitleBarHeight : 0)}, clientSide_);
     // The first commit, with no buffer, asks for the first configuration.
     wl_surface_commit(content);
 }
 
-void Toplevel::SetFrame(ContentSize content, bool ownTitleBar)
+void Toplevel::SetFrame(ContentSize size, bool ownTitleBar)
 {
     const int bar = ownTitleBar ? TitleBarHeight : 0;
-    xdg_surface_set_window_geometry(surface_.get(), 0, -bar, content.width, content.height + bar);
+    xdg_surface_set_window_geometry(surface_.get(), 0, 0, size.width, size.height);
     xdg_toplevel_set_min_size(toplevel_.get(), size_.width, size_.height + bar);
     xdg_toplevel_set_max_size(toplevel_.get(), size_.width, size_.height + bar);
 }
@@ -78,12 +78,13 @@ void Toplevel::ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, 
 {
     auto& self = *static_cast<Toplevel*>(data);
     self.fixed_ = false;
+    self.fullscreen_ = false;
     self.active_ = false;
     const auto* state = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i) {
         switch (state[i]) {
+        case XDG_TOPLEVEL_STATE_FULLSCREEN: self.fullscreen_ = true; [[fallthrough]];
         case XDG_TOPLEVEL_STATE_MAXIMIZED:
-        case XDG_TOPLEVEL_STATE_FULLSCREEN:
         case XDG_TOPLEVEL_STATE_TILED_LEFT:
         case XDG_TOPLEVEL_STATE_TILED_RIGHT:
         case XDG_TOPLEVEL_STATE_TILED_TOP:
@@ -97,22 +98,20 @@ void Toplevel::ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, 
 
 void Toplevel::DecorationConfigure(void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode) noexcept
 {
-    static_cast<Toplevel*>(data)->ownTitleBar_ = mode != ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
+    static_cast<Toplevel*>(data)->clientSide_ = mode != ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE;
 }
 
-// The toplevel's configuration is complete: take it. A configured size is the window's geometry,
-// the window's own title bar included.
+// The toplevel's configuration is complete: take it.
 void Toplevel::SurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) noexcept
 {
     auto& self = *static_cast<Toplevel*>(data);
     xdg_surface_ack_configure(surface, serial);
-    ContentSize configured = self.configuredSize_;
-    if (self.ownTitleBar_ && configured.height > 0) {
-        configured.height = std::max(0, configured.height - TitleBarHeight);
-    }
-    const ContentSize size = TakenSize(self.size_, configured, self.fixed_);
-    self.SetFrame(size, self.ownTitleBar_);
-    self.events_.Configured({size, self.ownTitleBar_, self.active_});
+    // A full-screen window has no title bar, whoever would draw it.
+    const bool ownTitleBar = self.clientSide_ && !self.fullscreen_;
+    const ContentSize own{self.size_.width, self.size_.height + (ownTitleBar ? TitleBarHeight : 0)};
+    const ContentSize size = TakenSize(own, self.configuredSize_, self.fixed_);
+    self.SetFrame(size, ownTitleBar);
+    self.events_.Configured({size, ownTitleBar, self.active_});
 }
 
 void Toplevel::ToplevelClose(void* data, xdg_toplevel*) noexcept

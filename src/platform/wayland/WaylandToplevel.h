@@ -3,10 +3,11 @@
 // start. Where the compositor offers xdg-decoration (KWin, sway and others) the toplevel asks it
 // to draw the decorations, and reads its answer on every configuration: a compositor may leave
 // them to the window, at first or later on. Where it offers none (GNOME, weston), they are the
-// window's own: a title bar above the client area (WaylandTitleBar.h), counted in the window's
-// geometry. The window can be moved, minimised and closed, not resized or made full screen by
-// the user. A compositor that insists on a larger size (maximised, full screen, tiled, a kiosk)
-// gets it: the client area then lies centred on black in it.
+// window's own: a title bar above the client area (WaylandTitleBar.h), over the top rows of the
+// toplevel's surface, so that a compositor that places the surface places the whole window. The
+// window can be moved, minimised and closed, not resized or made full screen by the user. A
+// compositor that insists on a larger size (maximised, full screen, tiled, a kiosk) gets it: the
+// client area then lies centred on black in it.
 
 #include "WaylandHandles.h"
 #include "WindowLayout.h"
@@ -31,7 +32,7 @@ ContentSize TakenSize(ContentSize own, ContentSize configured, bool fixedByCompo
 
 // A configuration as the window takes it.
 struct Configuration {
-    ContentSize size;        // the content surface's size, the title bar not counted
+    ContentSize size;        // the toplevel surface's size, the title bar included
     bool ownTitleBar = true; // the window draws its title bar (client-side decorations)
     bool active = false;     // the window has the compositor's focus
 };
@@ -54,9 +55,9 @@ public:
     Toplevel(const Toplevel&) = delete;
     Toplevel& operator=(const Toplevel&) = delete;
 
-    // The window's geometry and size limits for content of the given size, with the title bar
-    // above it or without; they take effect at the content's next commit.
-    void SetFrame(ContentSize content, bool ownTitleBar);
+    // The window's geometry (the whole surface, of the given size) and its size limits, with
+    // the window's own title bar or without; they take effect at the surface's next commit.
+    void SetFrame(ContentSize size, bool ownTitleBar);
     // What the title bar asks of the compositor, with the serial of the input that asked.
     void Move(wl_seat* seat, std::uint32_t serial);
     void ShowMenu(wl_seat* seat, std::uint32_t serial, int x, int y);
@@ -76,12 +77,14 @@ private:
     static constexpr zxdg_toplevel_decoration_v1_listener DecorationListener{DecorationConfigure};
 
     ToplevelEvents& events_;
-    const ContentSize size_;
+    const ContentSize size_; // the client area's
     // The configuration on its way, complete with the xdg_surface's configure.
     ContentSize configuredSize_;
     bool fixed_ = false;
+    bool fullscreen_ = false;
     bool active_ = false;
-    bool ownTitleBar_ = true;
+    bool clientSide_ = true; // the decorations are the window's
+
     XdgSurface surface_;
     XdgToplevel toplevel_;
     XdgToplevelDecoration decoration_;

@@ -51,8 +51,9 @@ private:
     void Dispatch(int timeoutMs);
     // Follows the scale of the outputs the window is on.
     void FollowScale();
-    // Takes a configuration's size: the client area centred in it.
-    void TakeSize(ContentSize size);
+    // Takes a configuration's size, with the title bar's rows at the top or without: the client
+    // area centred in the rest.
+    void TakeSize(ContentSize size, int top);
     // The layers over the client area, where it lies on the content surface.
     void PlaceLayers();
 
@@ -124,7 +125,7 @@ void Window::Show()
 void Window::Configured(const Configuration& configuration) noexcept
 {
     try {
-        TakeSize(configuration.size);
+        TakeSize(configuration.size, configuration.ownTitleBar ? TitleBarHeight : 0);
         active_ = configuration.active;
         if (!configuration.ownTitleBar) {
             titleBar_.reset();
@@ -151,12 +152,12 @@ void Window::Configured(const Configuration& configuration) noexcept
     }
 }
 
-void Window::TakeSize(ContentSize size)
+void Window::TakeSize(ContentSize size, int top)
 {
-    if (size == content_.Size()) {
+    if (size == content_.Size() && top == content_.Top()) {
         return;
     }
-    content_.Resize(size);
+    content_.Resize(size, top);
     seat_.SetOrigin(content_.OriginX(), content_.OriginY());
     PlaceLayers();
 }
