@@ -186,18 +186,32 @@ protected:
         return WaitUntil(settled, timeout, 100ms) ? last : std::nullopt;
     }
 
-    // Waits until the title bar above the client area shows the look, but for at most a square of
-    // `pointerSide` window pixels a side, where the compositor may draw its pointer.
-    bool WaitForBarLook(const FrameMatcher::Placement& placed, const TitleBarState& state, int pointerSide) const
+    // Waits until the title bar above the client area shows the buttons' look, active or inactive
+    // (nested mutter takes the focus from its windows while the pointer is off its output), but
+    // for at most a square of `pointerSide` window pixels a side, where the compositor may draw
+    // its pointer.
+    ::testing::AssertionResult WaitForBarLook(const FrameMatcher::Placement& placed, TitleBarState state,
+                                              int pointerSide) const
     {
-        return WaitUntil(
+        int mismatches = -1;
+        const bool shown = WaitUntil(
             [&] {
                 const auto shot = wayland->CaptureOutput();
-                const int mismatches =
-                    shot ? BarMismatches(*shot, OutputX(placed, 0), OutputY(placed, 0), Scale(), state) : -1;
-                return mismatches >= 0 && mismatches <= pointerSide * pointerSide * Scale() * Scale();
+                if (!shot) {
+                    return false;
+                }
+                const auto unlike = [&](bool active) {
+                    state.active = active;
+                    return BarMismatches(*shot, OutputX(placed, 0), OutputY(placed, 0), Scale(), state);
+                };
+                mismatches = std::min(unlike(true), unlike(false));
+                return mismatches <= pointerSide * pointerSide * Scale() * Scale();
             },
             10s, 100ms);
+        if (shown) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << mismatches << " pixels of the bar unlike the look";
     }
 
     // Output pixels of a client-area pixel, given where the picture (client pixel (2, 2)) is.
@@ -399,7 +413,7 @@ TEST_P(WaylandE2e, TheTitleBarsCloseButtonLightsUpUnderThePointerAndEndsTheProgr
     const auto placed = WaitForFrame();
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
     ASSERT_TRUE(EnterAtClient(*placed, CloseButtonX, ButtonY));
-    EXPECT_TRUE(WaitForBarLook(*placed, {.active = true, .hovered = TitleButton::Close}, 32))
+    EXPECT_TRUE(WaitForBarLook(*placed, {.hovered = TitleButton::Close}, 32))
         << "the close button does not light up under the pointer";
     ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
@@ -428,19 +442,14 @@ TEST_P(WaylandE2e, TheTitleBarMovesTheWindowAndItsMinimiseButtonTakesItOffTheOut
     ASSERT_TRUE(wayland->Xdotool({"mouseup", "1"}));
     // The pointer off the window, so that its image does not hide the picture's top rows.
     ASSERT_TRUE(wayland->PointAt(0, 0));
-    const auto moved = WaitUntil(
-        [&] {
-            const auto now = WaitForFrameOnOutput(*wayland, -1, 0ms);
-            return now && now->left == placed->left + DragX * Scale() && now->top == placed->top + DragY * Scale();
-        },
-        10s, 100ms);
-    const auto now = WaitForFrameOnOutput(*wayland, -1, 0ms);
-    ASSERT_TRUE(moved) << "the window is at " << (now ? now->left : -1) << "," << (now ? now->top : -1)
-                       << ", not moved by the drag from " << placed->left << "," << placed->top;
-
-    const FrameMatcher::Placement there = *now;
+    // Where the window settles: moved by as much as the pointer.
+    const auto moved = WaitForFrame();
+    ASSERT_TRUE(moved) << "the picture is not on the output after the drag";
+    EXPECT_EQ(moved->left, placed->left + DragX * Scale());
+    EXPECT_EQ(moved->top, placed->top + DragY * Scale());
+    const FrameMatcher::Placement there = *moved;
     ASSERT_TRUE(EnterAtClient(there, MinimiseButtonX, ButtonY));
-    ASSERT_TRUE(WaitForBarLook(there, {.active = true, .hovered = TitleButton::Minimise}, 32))
+    ASSERT_TRUE(WaitForBarLook(there, {.hovered = TitleButton::Minimise}, 32))
         << "the minimise button does not light up under the pointer";
     ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
     EXPECT_TRUE(WaitUntil([&] { return !WaitForFrameOnOutput(*wayland, -1, 0ms); }, 10s, 100ms))

@@ -26,6 +26,16 @@ ContentSize TakenSize(ContentSize own, ContentSize configured, bool fixedByCompo
             std::clamp(configured.height, own.height, std::max(own.height, LargestSide))};
 }
 
+Rect WindowGeometry(ContentSize surface, ContentSize configured, bool fixedByCompositor)
+{
+    const auto side = [fixedByCompositor](int whole, int imposed) {
+        return fixedByCompositor && imposed > 0 && imposed < whole ? imposed : whole;
+    };
+    const int width = side(surface.width, configured.width);
+    const int height = side(surface.height, configured.height);
+    return {(surface.width - width) / 2, (surface.height - height) / 2, width, height};
+}
+
 Toplevel::Toplevel(const Globals& globals, wl_surface* content, const WindowLayout& layout, ToplevelEvents& events)
     : events_(events),
       size_{layout.clientWidth, layout.clientHeight},
@@ -45,15 +55,15 @@ Toplevel::Toplevel(const Globals& globals, wl_surface* content, const WindowLayo
     }
     // The limits of the window as it will most likely be, so that the compositor places it
     // whole from the first configuration on.
-    SetFrame({size_.width, size_.height + (clientSide_ ? TitleBarHeight : 0)}, clientSide_);
+    SetFrame({0, 0, size_.width, size_.height + (clientSide_ ? TitleBarHeight : 0)}, clientSide_);
     // The first commit, with no buffer, asks for the first configuration.
     wl_surface_commit(content);
 }
 
-void Toplevel::SetFrame(ContentSize size, bool ownTitleBar)
+void Toplevel::SetFrame(Rect geometry, bool ownTitleBar)
 {
     const int bar = ownTitleBar ? TitleBarHeight : 0;
-    xdg_surface_set_window_geometry(surface_.get(), 0, 0, size.width, size.height);
+    xdg_surface_set_window_geometry(surface_.get(), geometry.x, geometry.y, geometry.width, geometry.height);
     xdg_toplevel_set_min_size(toplevel_.get(), size_.width, size_.height + bar);
     xdg_toplevel_set_max_size(toplevel_.get(), size_.width, size_.height + bar);
 }
@@ -110,7 +120,7 @@ void Toplevel::SurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t 
     const bool ownTitleBar = self.clientSide_ && !self.fullscreen_;
     const ContentSize own{self.size_.width, self.size_.height + (ownTitleBar ? TitleBarHeight : 0)};
     const ContentSize size = TakenSize(own, self.configuredSize_, self.fixed_);
-    self.SetFrame(size, ownTitleBar);
+    self.SetFrame(WindowGeometry(size, self.configuredSize_, self.fixed_), ownTitleBar);
     self.events_.Configured({size, ownTitleBar, self.active_});
 }
 

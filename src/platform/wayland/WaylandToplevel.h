@@ -11,6 +11,7 @@
 
 #include "WaylandHandles.h"
 #include "WindowLayout.h"
+#include "WindowLook.h"
 
 #include <cstdint>
 
@@ -29,6 +30,11 @@ struct ContentSize {
 // size the compositor fixes (maximised, full screen, tiled) the configured size where that is
 // larger, each way on its own. A configured 0 leaves the choice to the window.
 ContentSize TakenSize(ContentSize own, ContentSize configured, bool fixedByCompositor);
+
+// The window's geometry on a surface of the given size (see TakenSize): the whole surface, or
+// where the compositor fixes a smaller size (a narrow tile), that size in the middle of it, so
+// that the client area is cut equally on both sides.
+Rect WindowGeometry(ContentSize surface, ContentSize configured, bool fixedByCompositor);
 
 // A configuration as the window takes it.
 struct Configuration {
@@ -55,9 +61,9 @@ public:
     Toplevel(const Toplevel&) = delete;
     Toplevel& operator=(const Toplevel&) = delete;
 
-    // The window's geometry (the whole surface, of the given size) and its size limits, with
-    // the window's own title bar or without; they take effect at the surface's next commit.
-    void SetFrame(ContentSize size, bool ownTitleBar);
+    // The window's geometry on its surface and its size limits, with the window's own title bar
+    // or without; they take effect at the surface's next commit.
+    void SetFrame(Rect geometry, bool ownTitleBar);
     // What the title bar asks of the compositor, with the serial of the input that asked.
     void Move(wl_seat* seat, std::uint32_t serial);
     void ShowMenu(wl_seat* seat, std::uint32_t serial, int x, int y);

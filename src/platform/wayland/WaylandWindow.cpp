@@ -251,6 +251,10 @@ void Window::FollowScale()
 
 void Window::Pump(PlatformInput& input)
 {
+    // The window is up, and from the first pump on termination signals are blocked on this
+    // thread (they are read through a descriptor): the thread that reads the cursor theme then
+    // never takes them.
+    cursor_.Preload(scale_);
     Dispatch(0);
     const auto now = std::chrono::steady_clock::now();
     seat_.QueueRepeats(now);
