@@ -644,20 +644,41 @@ TEST_P(WaylandCompositorLost, EndsTheProgramWithStatusOneAndAMessage)
     EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
 }
 
-// KWin and sway decorate windows themselves (xdg-decoration, server side): the program then
-// draws no title bar, and no library that would draw one (cairo, pango, fontconfig) is mapped
-// into it.
+// KWin and sway decorate windows themselves (xdg-decoration, server side): their title bar is
+// on the output right above the client area (KWin's with its Breeze decoration: Debian's
+// kwin-style-breeze), the program draws none of its own, and no library that would draw one
+// is mapped into it.
 class WaylandServerDecorations : public WaylandE2e {};
 
 INSTANTIATE_TEST_SUITE_P(Compositor, WaylandServerDecorations,
                          ::testing::Values(SessionCase{Compositor::KWin, 1}, SessionCase{Compositor::Sway, 1}),
                          CaseName);
 
-TEST_P(WaylandServerDecorations, NoLibraryThatDrawsATitleBarIsMapped)
+TEST_P(WaylandServerDecorations, TheCompositorsTitleBarIsOnTheOutputAndNoneOfTheProgramsOwn)
 {
     const auto kov = wayland->Start({KOV_BINARY});
-    ASSERT_TRUE(WaitForFrame()) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
-    for (const char* library : {"libcairo", "libpango", "libfontconfig"}) {
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    const auto shot = wayland->CaptureOutput();
+    ASSERT_TRUE(shot);
+    const int left = OutputX(*placed, 0);
+    const int top = OutputY(*placed, 0);
+    const int barPixels = KovLayout.clientWidth * TitleBarHeight * Scale() * Scale();
+    for (const bool active : {true, false}) {
+        EXPECT_GT(BarMismatches(*shot, left, top, Scale(), {.active = active}), barPixels * 9 / 10)
+            << "the program's own title bar is on the output";
+    }
+    // The rows right above the client area are the compositor's decoration, not its ground (as
+    // at the output's bottom-right corner, which no window covers here).
+    const Rgb ground = shot->At(shot->width - 1, shot->height - 1);
+    int decorated = 0;
+    for (int y = std::max(0, top - TitleBarHeight * Scale()); y < top; ++y) {
+        for (int x = left; x < left + KovLayout.clientWidth * Scale(); ++x) {
+            decorated += shot->At(x, y) == ground ? 0 : 1;
+        }
+    }
+    EXPECT_GT(decorated, barPixels / 2) << "no title bar of the compositor's above the window";
+    for (const char* library : {"libdecor", "libcairo", "libpango", "libfontconfig", "libglib"}) {
         EXPECT_EQ(MappingsNamed(library, kov->Pid()), 0) << library;
     }
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
