@@ -72,7 +72,7 @@ std::pair<int, int> DifferingColumns(const std::vector<std::uint32_t>& a, const 
     int last = -1;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i]) {
-            const int column = static_cast<int>(i % (BarWidth * scale)) / scale;
+            const int column = static_cast<int>(i % (static_cast<std::size_t>(BarWidth) * scale)) / scale;
             first = first < 0 ? column : std::min(first, column);
             last = std::max(last, column);
         }

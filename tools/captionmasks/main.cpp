@@ -127,13 +127,13 @@ Mask Draw(FT_Face face, const std::u32string& text, int scale)
     // The line's ascent and descent centred in the bar.
     const long ascent = face->size->metrics.ascender;
     const long descent = -face->size->metrics.descender;
-    const int baseline = static_cast<int>((mask.height * 64 - (ascent + descent)) / 2 + ascent + 32) >> 6;
+    const int baseline = static_cast<int>((long{mask.height} * 64 - (ascent + descent)) / 2 + ascent + 32) >> 6;
     int pen = 0;
     for (const char32_t c : text) {
         if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) {
             throw std::runtime_error("the font cannot draw a character of the caption");
         }
-        const FT_GlyphSlot glyph = face->glyph;
+        const FT_GlyphSlotRec* glyph = face->glyph;
         const FT_Bitmap& bitmap = glyph->bitmap;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const int y = baseline - glyph->bitmap_top + static_cast<int>(row);
