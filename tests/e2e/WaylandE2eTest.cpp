@@ -1,8 +1,9 @@
-// In a Wayland session the program's window is Wayland's own: libdecor's title bar above the
-// edge and the picture, every picture pixel a sharp scale x scale block on a scaled output,
-// input through the compositor with pointer positions in the window's own scale, closing from
-// the title bar, frames on show as soon as they are put and as fast as the pace asks, and a clean
-// failure when the compositor goes. Each session's compositor is nested on a private X server
+// In a Wayland session the program's window is Wayland's own: where the compositor leaves the
+// decorations to it, its own title bar above the edge and the picture, pixel for pixel as drawn
+// from its embedded caption masks, with buttons that minimise and close it and a bar that moves
+// it; every picture pixel a sharp scale x scale block on a scaled output, input through the
+// compositor with pointer positions in the window's own scale, frames on show as soon as they
+// are put and as fast as the pace asks, and a clean failure when the compositor goes. Each session's compositor is nested on a private X server
 // that carries the real input: the tests that make the window's look run on weston and on
 // mutter, each at output scales 1 and 2; KWin (and sway), which decorate windows themselves, and
 // weston's kiosk shell (and cage), which make every window as large as the output, have tests of
@@ -10,6 +11,7 @@
 
 #include "FrameMatcher.h"
 #include "Layout.h"
+#include "TitleBarLook.h"
 #include "WaylandSession.h"
 #include "WindowLook.h"
 
@@ -84,6 +86,13 @@ std::optional<FrameMatcher::Placement> WaitForFrameOnOutput(const WaylandSession
     return WaitUntil(shown, timeout, interval) ? placed : std::nullopt;
 }
 
+// Client-area pixels over the title bar's buttons (the bar lies above the client area).
+constexpr int CloseButtonX = 516 - wayland::TitleButtonWidth / 2;
+constexpr int MinimiseButtonX = 516 - 3 * wayland::TitleButtonWidth / 2;
+constexpr int ButtonY = -wayland::TitleBarHeight / 2;
+// weston's panel at the output's top, in its own units.
+constexpr int WestonPanelHeight = 32;
+
 // How many rows of the output the pointer's image covers around an output pixel: the rows in
 // which a shot with the pointer there differs from one without it, within `reach` pixels of it.
 int RowsCovered(const Screenshot& without, const Screenshot& with, int x, int y, int reach)
@@ -100,6 +109,33 @@ int RowsCovered(const Screenshot& without, const Screenshot& with, int x, int y,
         }
     }
     return top < 0 ? 0 : bottom - top + 1;
+}
+
+using wayland::TitleBarHeight;
+using wayland::TitleBarState;
+using wayland::TitleButton;
+
+// How many pixels of the window's title bar on the output differ from the bar the program means
+// to draw in the state, drawn here from the same embedded masks: the bar lies right above the
+// client area, whose top-left corner is at (left, top) on the output.
+int BarMismatches(const Screenshot& shot, int left, int top, int scale, const TitleBarState& state)
+{
+    const int width = KovLayout.clientWidth * scale;
+    const int height = TitleBarHeight * scale;
+    std::vector<std::uint32_t> reference(static_cast<std::size_t>(width) * height);
+    wayland::DrawTitleBar(reference, KovLayout.clientWidth, scale, state,
+                          wayland::EmbeddedCaptionMask(KovLayout.caption, scale));
+    int mismatches = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int outputX = left + x;
+            const int outputY = top - height + y;
+            const bool inside = outputX >= 0 && outputX < shot.width && outputY >= 0 && outputY < shot.height;
+            const Rgb expected = ColourOfXrgb(reference[static_cast<std::size_t>(y) * width + x]);
+            mismatches += inside && shot.At(outputX, outputY) == expected ? 0 : 1;
+        }
+    }
+    return mismatches;
 }
 
 using SessionCase = std::tuple<Compositor, int>; // the compositor, the output scale
@@ -148,6 +184,34 @@ protected:
             return agreeing == 2;
         };
         return WaitUntil(settled, timeout, 100ms) ? last : std::nullopt;
+    }
+
+    // Waits until the title bar above the client area shows the buttons' look, active or inactive
+    // (nested mutter takes the focus from its windows while the pointer is off its output), but
+    // for at most a square of `pointerSide` window pixels a side, where the compositor may draw
+    // its pointer.
+    ::testing::AssertionResult WaitForBarLook(const FrameMatcher::Placement& placed, TitleBarState state,
+                                              int pointerSide) const
+    {
+        int mismatches = -1;
+        const bool shown = WaitUntil(
+            [&] {
+                const auto shot = wayland->CaptureOutput();
+                if (!shot) {
+                    return false;
+                }
+                const auto unlike = [&](bool active) {
+                    state.active = active;
+                    return BarMismatches(*shot, OutputX(placed, 0), OutputY(placed, 0), Scale(), state);
+                };
+                mismatches = std::min(unlike(true), unlike(false));
+                return mismatches <= pointerSide * pointerSide * Scale() * Scale();
+            },
+            10s, 100ms);
+        if (shown) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << mismatches << " pixels of the bar unlike the look";
     }
 
     // Output pixels of a client-area pixel, given where the picture (client pixel (2, 2)) is.
@@ -208,24 +272,15 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
         }
     }
 
-    // libdecor's title bar right above the client area, across its width: a dark bar with
-    // the title's light text on it (lighter when the window is active), nothing like weston's
-    // blue background.
-    const int barBottom = OutputY(*second, 0);
-    const int barTop = barBottom - 24 * Scale();
-    int dark = 0;
-    int light = 0;
-    int all = 0;
-    for (int y = barTop; y < barBottom; ++y) {
-        for (int x = OutputX(*second, 0); x < OutputX(*second, 516); ++x) {
-            const Rgb p = shot->At(x, y);
-            dark += p.r < 64 && p.g < 64 && p.b < 64 ? 1 : 0;
-            light += p.r > 128 && p.g > 128 && p.b > 128 ? 1 : 0;
-            ++all;
-        }
-    }
-    EXPECT_GT(dark, all / 2) << "no title bar above the window";
-    EXPECT_GT(light, all / 100) << "no title on the title bar";
+    // The window's own title bar right above the client area, across its width, exactly as the
+    // program means to draw it: active, nothing hovered. The whole window lies on the output,
+    // below weston's panel.
+    ASSERT_TRUE(wayland::EmbeddedCaptionMask(KovLayout.caption, Scale())) << "no caption mask for the scale";
+    EXPECT_EQ(BarMismatches(*shot, OutputX(*second, 0), OutputY(*second, 0), Scale(), TitleBarState{}), 0);
+    const int panel = wayland->Kind() == Compositor::Weston ? WestonPanelHeight * Scale() : 0;
+    EXPECT_GE(OutputY(*second, 0) - TitleBarHeight * Scale(), panel);
+    EXPECT_GE(OutputX(*second, 0), 0);
+    EXPECT_LE(OutputX(*second, KovLayout.clientWidth), wayland->OutputWidth());
 
     // A window of the compositor's, not one of the X server it runs on.
     const auto tree = wayland->X().Run({"xwininfo", "-root", "-tree"});
@@ -238,6 +293,10 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
         << MappingsNamed("memfd:kov-picture", kov->Pid()) << " still mapped by the program";
     for (const char* gl : {"libEGL", "libGL", "libgbm"}) {
         EXPECT_EQ(MappingsNamed(gl, kov->Pid()), 0) << gl;
+    }
+    // No toolkit draws the title bar: no library of one is mapped.
+    for (const char* toolkit : {"libdecor", "libcairo", "libpango", "libfontconfig", "libfreetype", "libglib"}) {
+        EXPECT_EQ(MappingsNamed(toolkit, kov->Pid()), 0) << toolkit;
     }
 
     kov->Signal(SIGTERM);
@@ -348,15 +407,104 @@ TEST_P(WaylandE2e, ThePointerOverThePictureIsTheDesktopsCursorAtItsSizeAndTheOut
     }
 }
 
-TEST_P(WaylandE2e, TheTitleBarsCloseButtonEndsTheProgramWithStatusZero)
+TEST_P(WaylandE2e, TheTitleBarsCloseButtonLightsUpUnderThePointerAndEndsTheProgramWithStatusZero)
 {
     const auto kov = wayland->Start({KOV_BINARY});
     const auto placed = WaitForFrame();
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
-    // libdecor's close button: the title bar's right end, 32 x 24 window pixels.
-    ASSERT_TRUE(wayland->PointAt(OutputX(*placed, 516 - 16), OutputY(*placed, -12)));
+    ASSERT_TRUE(EnterAtClient(*placed, CloseButtonX, ButtonY));
+    EXPECT_TRUE(WaitForBarLook(*placed, {.hovered = TitleButton::Close}, 32))
+        << "the close button does not light up under the pointer";
     ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+// A press on the bar and a drag move the window by as much as the pointer moved; the minimise
+// button then takes it off the output while the program goes on pumping.
+TEST_P(WaylandE2e, TheTitleBarMovesTheWindowAndItsMinimiseButtonTakesItOffTheOutput)
+{
+    int out = -1;
+    const auto echo = wayland->Start({INPUT_ECHO_BINARY, "10"}, &out);
+    OutputLines lines(out);
+    ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+
+    // Down on the caption, then moved in steps, each seen by the compositor before the next.
+    constexpr int DragX = -40;
+    constexpr int DragY = 30;
+    ASSERT_TRUE(EnterAtClient(*placed, 200, -TitleBarHeight / 2));
+    ASSERT_TRUE(wayland->Xdotool({"mousedown", "1"}));
+    for (int step = 1; step <= 4; ++step) {
+        ASSERT_TRUE(PointAtClient(*placed, 200 + DragX * step / 4, -TitleBarHeight / 2 + DragY * step / 4));
+        ASSERT_TRUE(wayland->Xdotool({"sleep", "0.1"}));
+    }
+    ASSERT_TRUE(wayland->Xdotool({"mouseup", "1"}));
+    // The pointer off the window, so that its image does not hide the picture's top rows.
+    ASSERT_TRUE(wayland->PointAt(0, 0));
+    // Where the window settles: moved by as much as the pointer.
+    const auto moved = WaitForFrame();
+    ASSERT_TRUE(moved) << "the picture is not on the output after the drag";
+    EXPECT_EQ(moved->left, placed->left + DragX * Scale());
+    EXPECT_EQ(moved->top, placed->top + DragY * Scale());
+    const FrameMatcher::Placement there = *moved;
+    ASSERT_TRUE(EnterAtClient(there, MinimiseButtonX, ButtonY));
+    ASSERT_TRUE(WaitForBarLook(there, {.hovered = TitleButton::Minimise}, 32))
+        << "the minimise button does not light up under the pointer";
+    ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
+    EXPECT_TRUE(WaitUntil([&] { return !WaitForFrameOnOutput(*wayland, -1, 0ms); }, 10s, 100ms))
+        << "the window is still on the output";
+    // The program goes on: its pumps keep returning.
+    lines.Until("pumped");
+    for (int pump = 0; pump < 5; ++pump) {
+        EXPECT_EQ(lines.Next(10s), std::optional<std::string>("pumped"));
+    }
+    echo->Signal(SIGTERM);
+    EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+}
+
+// Another window taking the focus makes the bar inactive: every pixel of it that the other window
+// leaves visible is the inactive look's, none left as it was. On mutter only: weston (10) now and
+// then takes the keyboard focus from a window when another one maps without telling it that it is
+// no longer active (no configure comes, as the protocol log shows).
+class WaylandFocus : public WaylandE2e {};
+
+INSTANTIATE_TEST_SUITE_P(OutputScale, WaylandFocus,
+                         ::testing::Values(SessionCase{Compositor::Mutter, 1}, SessionCase{Compositor::Mutter, 2}),
+                         CaseName);
+
+TEST_P(WaylandFocus, TheTitleBarTurnsInactiveWhenAnotherWindowTakesTheFocus)
+{
+    int out = -1;
+    const auto echo = wayland->Start({INPUT_ECHO_BINARY, "10"}, &out);
+    OutputLines lines(out);
+    ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    const auto other = wayland->Start({"weston-simple-shm"});
+    const int barPixels = KovLayout.clientWidth * TitleBarHeight * Scale() * Scale();
+    int inactiveMismatches = -1;
+    int activeMismatches = -1;
+    const bool inactive = WaitUntil(
+        [&] {
+            const auto shot = wayland->CaptureOutput();
+            if (!shot) {
+                return false;
+            }
+            inactiveMismatches = BarMismatches(*shot, OutputX(*placed, 0), OutputY(*placed, 0), Scale(),
+                                               TitleBarState{.active = false});
+            activeMismatches = BarMismatches(*shot, OutputX(*placed, 0), OutputY(*placed, 0), Scale(), TitleBarState{});
+            // The other window (250 x 250 buffer pixels) covers at most half the bar; pixels
+            // that are both looks' (the caption's gaps are not: the grounds differ) do not occur.
+            return inactiveMismatches < barPixels / 2 && activeMismatches == barPixels;
+        },
+        20s, 100ms);
+    EXPECT_TRUE(inactive) << inactiveMismatches << " bar pixels unlike the inactive look, " << barPixels - activeMismatches
+                          << " still the active one's";
+    other->Signal(SIGTERM);
+    other->WaitFor(5s);
+    echo->Signal(SIGTERM);
+    EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
 TEST_P(WaylandE2e, AHeldKeyRepeatsUntilItIsReleased)
@@ -496,20 +644,41 @@ TEST_P(WaylandCompositorLost, EndsTheProgramWithStatusOneAndAMessage)
     EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
 }
 
-// KWin and sway decorate windows themselves (xdg-decoration, server side): the program then
-// draws no title bar, and no library that would draw one (cairo, pango, fontconfig) is mapped
-// into it.
+// KWin and sway decorate windows themselves (xdg-decoration, server side): their title bar is
+// on the output right above the client area (KWin's with its Breeze decoration: Debian's
+// kwin-style-breeze), the program draws none of its own, and no library that would draw one
+// is mapped into it.
 class WaylandServerDecorations : public WaylandE2e {};
 
 INSTANTIATE_TEST_SUITE_P(Compositor, WaylandServerDecorations,
                          ::testing::Values(SessionCase{Compositor::KWin, 1}, SessionCase{Compositor::Sway, 1}),
                          CaseName);
 
-TEST_P(WaylandServerDecorations, NoLibraryThatDrawsATitleBarIsMapped)
+TEST_P(WaylandServerDecorations, TheCompositorsTitleBarIsOnTheOutputAndNoneOfTheProgramsOwn)
 {
     const auto kov = wayland->Start({KOV_BINARY});
-    ASSERT_TRUE(WaitForFrame()) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
-    for (const char* library : {"libcairo", "libpango", "libfontconfig"}) {
+    const auto placed = WaitForFrame();
+    ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    const auto shot = wayland->CaptureOutput();
+    ASSERT_TRUE(shot);
+    const int left = OutputX(*placed, 0);
+    const int top = OutputY(*placed, 0);
+    const int barPixels = KovLayout.clientWidth * TitleBarHeight * Scale() * Scale();
+    for (const bool active : {true, false}) {
+        EXPECT_GT(BarMismatches(*shot, left, top, Scale(), {.active = active}), barPixels * 9 / 10)
+            << "the program's own title bar is on the output";
+    }
+    // The rows right above the client area are the compositor's decoration, not its ground (as
+    // at the output's bottom-right corner, which no window covers here).
+    const Rgb ground = shot->At(shot->width - 1, shot->height - 1);
+    int decorated = 0;
+    for (int y = std::max(0, top - TitleBarHeight * Scale()); y < top; ++y) {
+        for (int x = left; x < left + KovLayout.clientWidth * Scale(); ++x) {
+            decorated += shot->At(x, y) == ground ? 0 : 1;
+        }
+    }
+    EXPECT_GT(decorated, barPixels / 2) << "no title bar of the compositor's above the window";
+    for (const char* library : {"libdecor", "libcairo", "libpango", "libfontconfig", "libglib"}) {
         EXPECT_EQ(MappingsNamed(library, kov->Pid()), 0) << library;
     }
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
@@ -600,9 +769,8 @@ TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
 }
 
-// A session without a bus: libdecor's title bar plugin asks for the session bus all the same,
-// and nothing may start one for it (libdbus would run dbus-launch). The window comes up and
-// no helper program has run.
+// A session without a bus: nothing may start one (libdbus would run dbus-launch, whose bus
+// outlives the program). The window comes up and no helper program has run.
 TEST(WaylandE2eEnd, NoHelperProgramRunsEvenWithoutASessionBus)
 {
     WaylandSession wayland(1);
@@ -638,22 +806,18 @@ TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)
     weston.WaitFor(5s);
 }
 
-// The program under valgrind's memcheck in a Wayland session: a short run ended by Esc, with no
-// invalid access and no leak. libdecor runs without its plugin here (no title bar): the plugin's
-// font libraries keep caches for the life of the process, and its cursor settings lookup leaks
-// a D-Bus error where the session has no bus, which memcheck would report as leaks of theirs.
+// The program under valgrind's memcheck in a Wayland session, its own title bar drawn: a short
+// run ended by Esc, with no invalid access and no leak.
 TEST(WaylandE2eEnd, UnderMemcheckAShortRunEndedByEscHasNoInvalidAccessAndNoLeak)
 {
 #if defined(KOV_SANITIZED)
     GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
 #endif
     WaylandSession wayland(1);
-    const std::string noPlugins = wayland.Directory() + "/no-plugins";
-    std::filesystem::create_directory(noPlugins);
     const auto kov = wayland.Start({"valgrind", "--quiet", "--error-exitcode=99", "--leak-check=full",
                                     "--errors-for-leak-kinds=definite,indirect", "--child-silent-after-fork=yes",
                                     KOV_BINARY},
-                                   nullptr, false, {"LIBDECOR_PLUGIN_DIR=" + noPlugins});
+                                   nullptr, false);
     const auto first = WaitForFrameOnOutput(wayland, -1, 120s, 200ms);
     ASSERT_TRUE(first);
     // A second frame: the pictures made on the workers, shown and replaced.

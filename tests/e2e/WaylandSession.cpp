@@ -22,9 +22,9 @@ struct Setting {
     int height;
 };
 
-// weston: no panel, which would lie over a window's title bar when weston happens to place the
-// window at the top, a plain background, and no animations that would show a window half-drawn.
-constexpr const char* WestonConfig = "[shell]\npanel-position=none\nbackground-color=0xff406080\nlocking=false\n"
+// weston: its panel at the top, which a window must be placed below whole, a plain background,
+// and no animations that would show a window half-drawn.
+constexpr const char* WestonConfig = "[shell]\npanel-position=top\nbackground-color=0xff406080\nlocking=false\n"
                                      "animation=none\nclose-animation=none\nstartup-animation=none\n"
                                      "focus-animation=none\n";
 

@@ -88,8 +88,8 @@ private:
     std::string outputWindow_;
 };
 
-// The leak check's options for a program in a Wayland session: libdecor's title bar plugin
-// loads libraries that keep memory for the life of the process (tests/e2e/wayland-lsan.supp).
+// The leak check's options for a program in a Wayland session: the suppressions of leaks that
+// are the libraries' it loads there, not its own (tests/e2e/wayland-lsan.supp).
 std::string WaylandLeakCheckOptions();
 
 } // namespace kov::test

@@ -12,7 +12,7 @@
 // on the main thread only.
 //
 // Listeners and the queue. Where a display library calls back into the back end (libwayland's
-// listeners, libdecor's frame), the callback only records: input goes into a queue and a failure
+// listeners), the callback only records: input goes into a queue and a failure
 // into a slot, and nothing is ever thrown through the library's C code. Pump is the one place
 // where input reaches PlatformInput, in order of arrival: no member but Pump calls it. Each
 // event leaves the queue before it is handed on, so a handler that throws (the program ending)

@@ -67,7 +67,7 @@ void Connection::Dispatch(int timeoutMs)
 bool Connection::ReadAndDispatch(int timeoutMs)
 {
     wl_display* display = display_.get();
-    // Events read already, by an earlier read or by libdecor, go first; then nothing needs
+    // Events read already, by an earlier read, go first; then nothing needs
     // waiting for.
     while (wl_display_prepare_read(display) != 0) {
         const int dispatched = wl_display_dispatch_pending(display);

@@ -72,18 +72,22 @@ ContentSurface::ContentSurface(const Globals& globals, const WindowLayout& layou
       size_(clientSize_),
       surface_(wl_compositor_create_surface(globals.Compositor()))
 {
+    if (globals.Viewporter() != nullptr) {
+        viewport_.reset(wp_viewporter_get_viewport(globals.Viewporter(), surface_.get()));
+    }
     wl_surface_add_listener(surface_.get(), &Listener, this);
     SetOpaque(globals_, surface_.get(), size_.width, size_.height);
 }
 
-void ContentSurface::Resize(ContentSize size)
+void ContentSurface::Resize(ContentSize size, int top)
 {
-    size_ = {std::max(size.width, clientSize_.width), std::max(size.height, clientSize_.height)};
-    // The black ground is one shared-memory buffer, whose size in bytes is a 32-bit number at
-    // every scale: a larger size is cut down (from below) to the largest that fits.
+    top_ = top;
+    size_ = {std::max(size.width, clientSize_.width), std::max(size.height, clientSize_.height + top)};
+    // Without wp_viewporter the black ground is one shared-memory buffer, whose size in bytes is a
+    // 32-bit number at every scale: a larger size is cut down (from below) to the largest that fits.
     constexpr std::int64_t LargestArea = std::numeric_limits<std::int32_t>::max() / (4 * MaximumScale * MaximumScale);
-    if (std::int64_t{size_.width} * size_.height > LargestArea) {
-        size_.height = std::max(clientSize_.height, static_cast<int>(LargestArea / size_.width));
+    if (!viewport_ && std::int64_t{size_.width} * size_.height > LargestArea) {
+        size_.height = std::max(clientSize_.height + top, static_cast<int>(LargestArea / size_.width));
     }
     SetOpaque(globals_, surface_.get(), size_.width, size_.height);
 }
@@ -105,17 +109,40 @@ void ContentSurface::Commit(const EdgeImage& edge)
     if (scale_ != edge.Scale() || attachedSize_ != size_) {
         const int scale = edge.Scale();
         if (size_ == clientSize_) {
+            if (viewport_) {
+                wp_viewport_set_destination(viewport_.get(), -1, -1);
+            }
             buffer_ = edge.MakeBuffer();
+            Attach(globals_, surface_.get(), buffer_.get(), scale);
         } else {
-            // Black, and never written: the layers show the edge and the picture above it.
-            const SharedPixels ground(size_.width * scale, size_.height * scale, SharedPixels::Access::Written);
-            buffer_ = ground.MakeBuffer(globals_.Shm());
+            AttachGround(scale);
         }
         scale_ = scale;
         attachedSize_ = size_;
-        Attach(globals_, surface_.get(), buffer_.get(), scale_);
     }
     wl_surface_commit(surface_.get());
+}
+
+// The layers show the edge and the picture above the ground.
+void ContentSurface::AttachGround(int scale)
+{
+    if (!viewport_) {
+        // Black, and never written.
+        const SharedPixels ground(size_.width * scale, size_.height * scale, SharedPixels::Access::Written);
+        buffer_ = ground.MakeBuffer(globals_.Shm());
+        Attach(globals_, surface_.get(), buffer_.get(), scale);
+        return;
+    }
+    if (globals_.SinglePixelBuffers() != nullptr) {
+        // Opaque black: the colour's channels run over the whole 32-bit range.
+        buffer_.reset(wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(globals_.SinglePixelBuffers(), 0, 0, 0,
+                                                                               UINT32_MAX));
+    } else {
+        const SharedPixels pixel(1, 1, SharedPixels::Access::Written);
+        buffer_ = pixel.MakeBuffer(globals_.Shm());
+    }
+    Attach(globals_, surface_.get(), buffer_.get(), 1);
+    wp_viewport_set_destination(viewport_.get(), size_.width, size_.height);
 }
 
 void ContentSurface::Detach()

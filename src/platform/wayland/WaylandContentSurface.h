@@ -1,11 +1,8 @@
 #pragma once
-// The window's surfaces. The content surface is the one libdecor frames: it takes the input
-// and holds the sunken edge on black. libdecor's decorations are subsurfaces of it, stacked
-// above it, and on a scaled output its shadow shades the content's outermost pixels; so what
-// the window shows goes on two layers of its own, subsurfaces made once libdecor has made its
-// own, and so stacked above them: the edge over the whole client area, and the pictures over
-// the inner area, each picture's wl_buffer attached as it is, so that showing a frame copies
-// nothing.
+// The window's surfaces. The content surface is the toplevel's: it takes the input and holds
+// the sunken edge on black. What the window shows goes on two layers of its own, subsurfaces
+// of it: the edge over the whole client area, and the pictures over the inner area, each
+// picture's wl_buffer attached as it is, so that showing a frame copies nothing.
 //
 // The picture layer commits on its own (desynchronised), at most once a frame of the output:
 // a picture put while the compositor has not yet drawn the one before is held, and the newest
@@ -50,9 +47,11 @@ private:
     int scale_ = 0;
 };
 
-// The surface the frame takes as the window's: it takes the input and holds the sunken edge on
-// black. At a size larger than the client area (one the compositor insists on), it is black
-// all over, and the client area lies centred in it.
+// The toplevel's surface: it takes the input and holds the sunken edge on black. At a size
+// larger than the client area (with the window's own title bar over its top rows, or one the
+// compositor insists on), it is black all over, and the client area lies centred in the rest:
+// a black pixel stretched over it where the compositor can stretch surfaces (wp_viewporter),
+// so that the memory it takes does not grow with the size.
 class ContentSurface {
 public:
     explicit ContentSurface(const Globals& globals, const WindowLayout& layout);
@@ -64,11 +63,13 @@ public:
     const std::set<wl_output*>& Outputs() const { return outputs_; }
 
     ContentSize Size() const { return size_; }
+    // The rows at the top that the title bar covers.
+    int Top() const { return top_; }
     // Where the client area's top-left corner lies on the surface.
     int OriginX() const { return (size_.width - clientSize_.width) / 2; }
-    int OriginY() const { return (size_.height - clientSize_.height) / 2; }
-    // Takes the size (at least the client area's) at the next commit.
-    void Resize(ContentSize size);
+    int OriginY() const { return top_ + (size_.height - top_ - clientSize_.height) / 2; }
+    // Takes the size (at least the client area's with `top` rows above it) at the next commit.
+    void Resize(ContentSize size, int top);
 
     // Attaches the edge, or the black ground at a larger size (when not attached yet at its
     // scale and size), and commits.
@@ -77,6 +78,9 @@ public:
     void Detach();
 
 private:
+    // Attaches the black ground at the surface's size.
+    void AttachGround(int scale);
+
     static void Enter(void* data, wl_surface*, wl_output* output) noexcept;
     static void Leave(void* data, wl_surface*, wl_output* output) noexcept;
     static constexpr wl_surface_listener Listener{Enter, Leave};
@@ -84,7 +88,9 @@ private:
     const Globals& globals_;
     const ContentSize clientSize_;
     ContentSize size_;
+    int top_ = 0;
     WlSurface surface_;
+    WpViewport viewport_; // where the compositor can stretch surfaces
     WlBuffer buffer_;
     int scale_ = 0;
     ContentSize attachedSize_;

@@ -30,6 +30,15 @@ constexpr int ArrowHeight = static_cast<int>(Arrow.size());
 constexpr std::uint32_t Outline = 0xff000000;
 constexpr std::uint32_t Fill = 0xffffffff;
 
+// The session's cursor theme at the size for the scale (an unset or empty theme is the default
+// one); null where none can be read.
+WlCursorTheme LoadTheme(int scale, wl_shm* shm)
+{
+    const char* name = std::getenv("XCURSOR_THEME");
+    return WlCursorTheme(wl_cursor_theme_load(name != nullptr && *name != '\0' ? name : nullptr,
+                                              CursorSize(std::getenv("XCURSOR_SIZE")) * scale, shm));
+}
+
 // Cursor sizes: the usual one where the session names none, and the range a theme's cursors
 // come in (a size beyond it would only cost memory for every cursor of the theme).
 constexpr int DefaultCursorSize = 24;
@@ -56,8 +65,33 @@ Cursor::Cursor(wl_compositor* compositor, wl_shm* shm) : shm_(shm), surface_(wl_
 {
 }
 
+void Cursor::Preload(int scale) noexcept
+{
+    if (std::exchange(preloadStarted_, true) || themeScale_ != 0) {
+        return;
+    }
+    try {
+        // libwayland's requests may come from any thread; the buffers' events come to the
+        // window's own.
+        preloaded_ = std::async(std::launch::async, LoadTheme, scale, shm_);
+        preloadedScale_ = scale;
+    } catch (const std::exception&) {
+        // No thread for it: the theme is read when it is first needed.
+    }
+}
+
+void Cursor::TakePreloaded() noexcept
+{
+    if (!preloaded_.valid()) {
+        return;
+    }
+    theme_ = preloaded_.get();
+    themeScale_ = preloadedScale_;
+}
+
 void Cursor::Show(wl_pointer* pointer, std::uint32_t serial, int scale) noexcept
 {
+    TakePreloaded();
     if (scale != scale_) {
         Draw(scale);
     }
@@ -92,11 +126,8 @@ wl_cursor_image* Cursor::ThemeImage(int scale)
 {
     if (themeScale_ != scale) {
         // The theme's cursors at the size for the scale, shown at the buffer scale: as sharp as
-        // the output shows them, as large as the desktop's cursor elsewhere. An unset or empty
-        // theme is the default one.
-        const char* name = std::getenv("XCURSOR_THEME");
-        theme_.reset(wl_cursor_theme_load(name != nullptr && *name != '\0' ? name : nullptr,
-                                          CursorSize(std::getenv("XCURSOR_SIZE")) * scale, shm_));
+        // the output shows them, as large as the desktop's cursor elsewhere.
+        theme_ = LoadTheme(scale, shm_);
         themeScale_ = scale;
     }
     if (!theme_) {

@@ -8,6 +8,7 @@
 #include "WaylandHandles.h"
 
 #include <cstdint>
+#include <future>
 
 namespace kov::wayland {
 
@@ -21,12 +22,18 @@ public:
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
 
+    // Starts reading the theme for the scale on a thread of its own (once only): the pointer's
+    // first entry then finds it read, and the playback does not pause for it. The thread takes
+    // the calling thread's signal mask: call it once termination signals are blocked.
+    void Preload(int scale) noexcept;
     // Shows the cursor for the pointer that entered with the given serial, drawn for the scale.
-    // The theme is read the first time (not at start-up, where it would cost time before the
-    // window is up) and again when the scale changes.
+    // The theme is read the first time it is needed if it was not preloaded (or is still being
+    // read: then that is waited for), and again when the scale changes.
     void Show(wl_pointer* pointer, std::uint32_t serial, int scale) noexcept;
 
 private:
+    // Takes the preloaded theme, waiting for it if it is still being read.
+    void TakePreloaded() noexcept;
     // Puts the cursor drawn for the scale on the surface, with its hot spot.
     void Draw(int scale) noexcept;
     // The theme's pointer at the scale, its theme loaded for that scale; null where there is none.
@@ -36,6 +43,9 @@ private:
 
     wl_shm* shm_;
     WlSurface surface_;
+    std::future<WlCursorTheme> preloaded_;
+    int preloadedScale_ = 0;
+    bool preloadStarted_ = false;
     WlCursorTheme theme_;
     int themeScale_ = 0; // the scale the theme was loaded for; 0 before the first load
     WlBuffer arrow_;

@@ -23,25 +23,27 @@ Globals::Globals(Connection& connection, Outputs& outputs, Seat& seat)
 {
     wl_registry_add_listener(registry_.get(), &Listener, this);
     connection.Roundtrip(); // the globals
-    BindServerDecorations();
+    BindShell();
     connection.Roundtrip(); // what the bound ones say at once: output scales, seat capabilities
     if (!compositor_ || !subcompositor_ || !shm_) {
         throw RuntimeError("the Wayland compositor lacks surfaces, subsurfaces or shared memory");
     }
-    // libdecor would only say so, and go on without a window to frame.
-    if (wmBaseOffer_.name == 0) {
+    if (!wmBase_) {
         throw RuntimeError("the Wayland compositor cannot show windows (it has no xdg-shell)");
     }
 }
 
-void Globals::BindServerDecorations()
+void Globals::BindShell()
 {
-    if (wmBaseOffer_.name == 0 || decorationOffer_.name == 0) {
+    if (wmBaseOffer_.name == 0) {
         return;
     }
     wmBase_ = XdgWmBase(
         Bind<xdg_wm_base>(registry_.get(), wmBaseOffer_.name, xdg_wm_base_interface, wmBaseOffer_.version, 2));
     xdg_wm_base_add_listener(wmBase_.get(), &WmBaseListener, nullptr);
+    if (decorationOffer_.name == 0) {
+        return;
+    }
     decorationManager_ = XdgDecorationManager(Bind<zxdg_decoration_manager_v1>(
         registry_.get(), decorationOffer_.name, zxdg_decoration_manager_v1_interface, decorationOffer_.version, 1));
 }
@@ -63,6 +65,11 @@ void Globals::Global(void* data, wl_registry* registry, std::uint32_t name, cons
         self.subcompositor_ = WlSubcompositor(Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1));
     } else if (kind == wl_shm_interface.name && !self.shm_) {
         self.shm_ = WlShm(Bind<wl_shm>(registry, name, wl_shm_interface, version, 1));
+    } else if (kind == wp_viewporter_interface.name && !self.viewporter_) {
+        self.viewporter_ = WpViewporter(Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1));
+    } else if (kind == wp_single_pixel_buffer_manager_v1_interface.name && !self.singlePixelBuffers_) {
+        self.singlePixelBuffers_ = WpSinglePixelBufferManager(Bind<wp_single_pixel_buffer_manager_v1>(
+            registry, name, wp_single_pixel_buffer_manager_v1_interface, version, 1));
     } else if (kind == xdg_wm_base_interface.name) {
         self.wmBaseOffer_ = {name, version};
     } else if (kind == zxdg_decoration_manager_v1_interface.name) {

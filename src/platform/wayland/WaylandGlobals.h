@@ -1,8 +1,7 @@
 #pragma once
 // The compositor's globals the window uses: surfaces, subsurfaces, shared memory, and the
-// outputs and the seat, which it hands on as they come and go. Where the compositor draws
-// window decorations itself (it offers xdg-decoration), also the xdg-shell and decoration
-// managers for the window's own toplevel; elsewhere libdecor binds what it needs.
+// outputs and the seat, which it hands on as they come and go, xdg-shell, and where the
+// compositor draws window decorations itself, the xdg-decoration manager.
 
 #include "WaylandConnection.h"
 #include "WaylandHandles.h"
@@ -24,9 +23,13 @@ public:
     wl_compositor* Compositor() const { return compositor_.get(); }
     wl_subcompositor* Subcompositor() const { return subcompositor_.get(); }
     wl_shm* Shm() const { return shm_.get(); }
-    // Both set where the compositor decorates windows itself, both null elsewhere.
     xdg_wm_base* WmBase() const { return wmBase_.get(); }
+    // Null where the compositor offers no xdg-decoration.
     zxdg_decoration_manager_v1* DecorationManager() const { return decorationManager_.get(); }
+    // Null where the compositor offers none: surfaces then cannot be stretched, nor buffers be
+    // made of one pixel's colour.
+    wp_viewporter* Viewporter() const { return viewporter_.get(); }
+    wp_single_pixel_buffer_manager_v1* SinglePixelBuffers() const { return singlePixelBuffers_.get(); }
     // Whether surfaces take a buffer scale (wl_compositor version 3 on).
     bool ScalesBuffers() const;
 
@@ -38,8 +41,8 @@ private:
     static void Ping(void*, xdg_wm_base* base, std::uint32_t serial) noexcept { xdg_wm_base_pong(base, serial); }
     static constexpr xdg_wm_base_listener WmBaseListener{Ping};
 
-    // Binds xdg-shell and the decoration manager when the compositor offers both.
-    void BindServerDecorations();
+    // Binds xdg-shell, and the decoration manager where the compositor offers it.
+    void BindShell();
 
     struct Offer {
         std::uint32_t name = 0;
@@ -52,6 +55,8 @@ private:
     WlCompositor compositor_;
     WlSubcompositor subcompositor_;
     WlShm shm_;
+    WpViewporter viewporter_;
+    WpSinglePixelBufferManager singlePixelBuffers_;
     Offer wmBaseOffer_;
     Offer decorationOffer_;
     XdgWmBase wmBase_;

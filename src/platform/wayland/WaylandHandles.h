@@ -1,10 +1,11 @@
 #pragma once
 // Owners for what the Wayland back end holds: client-side proxies (each destroyed with its own
-// request), libdecor's objects and cursor themes.
+// request) and cursor themes.
 
-#include <libdecor.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
+#include <single-pixel-buffer-v1-client-protocol.h>
+#include <viewporter-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
 
@@ -68,14 +69,14 @@ inline void Destroy(wl_touch* touch)
     }
 }
 inline void Destroy(wl_cursor_theme* theme) { wl_cursor_theme_destroy(theme); }
+inline void Destroy(wp_viewporter* viewporter) { wp_viewporter_destroy(viewporter); }
+inline void Destroy(wp_viewport* viewport) { wp_viewport_destroy(viewport); }
+inline void Destroy(wp_single_pixel_buffer_manager_v1* manager) { wp_single_pixel_buffer_manager_v1_destroy(manager); }
 inline void Destroy(xdg_wm_base* base) { xdg_wm_base_destroy(base); }
 inline void Destroy(xdg_surface* surface) { xdg_surface_destroy(surface); }
 inline void Destroy(xdg_toplevel* toplevel) { xdg_toplevel_destroy(toplevel); }
 inline void Destroy(zxdg_decoration_manager_v1* manager) { zxdg_decoration_manager_v1_destroy(manager); }
 inline void Destroy(zxdg_toplevel_decoration_v1* decoration) { zxdg_toplevel_decoration_v1_destroy(decoration); }
-inline void Destroy(libdecor* context) { libdecor_unref(context); }
-inline void Destroy(libdecor_frame* frame) { libdecor_frame_unref(frame); }
-inline void Destroy(libdecor_state* state) { libdecor_state_free(state); }
 
 struct ProxyDeleter {
     template <typename T>
@@ -85,7 +86,7 @@ struct ProxyDeleter {
     }
 };
 
-// A proxy (or libdecor object, or cursor theme) that goes when its owner does.
+// A proxy (or cursor theme) that goes when its owner does.
 template <typename T>
 using Proxy = std::unique_ptr<T, ProxyDeleter>;
 
@@ -107,13 +108,13 @@ using WlPointer = Proxy<wl_pointer>;
 using WlKeyboard = Proxy<wl_keyboard>;
 using WlTouch = Proxy<wl_touch>;
 using WlCursorTheme = Proxy<wl_cursor_theme>;
+using WpViewporter = Proxy<wp_viewporter>;
+using WpViewport = Proxy<wp_viewport>;
+using WpSinglePixelBufferManager = Proxy<wp_single_pixel_buffer_manager_v1>;
 using XdgWmBase = Proxy<xdg_wm_base>;
 using XdgSurface = Proxy<xdg_surface>;
 using XdgToplevel = Proxy<xdg_toplevel>;
 using XdgDecorationManager = Proxy<zxdg_decoration_manager_v1>;
 using XdgToplevelDecoration = Proxy<zxdg_toplevel_decoration_v1>;
-using DecorContext = Proxy<libdecor>;
-using DecorFrame = Proxy<libdecor_frame>;
-using DecorState = Proxy<libdecor_state>;
 
 } // namespace kov::wayland

@@ -8,6 +8,7 @@
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace kov::wayland {
 
@@ -61,6 +62,14 @@ void Seat::Track(wl_surface* surface, CursorSetter setCursor)
     setCursor_ = std::move(setCursor);
 }
 
+void Seat::TrackTitleBar(wl_surface* surface, TitleBarInput* input)
+{
+    titleBarSurface_ = surface;
+    titleBar_ = input;
+    pointerOnTitleBar_ = false;
+    titleBarFinger_.reset();
+}
+
 void Seat::SetOrigin(int x, int y)
 {
     originX_ = x;
@@ -91,6 +100,9 @@ void Seat::SetCapabilities(std::uint32_t capabilities)
     } else if (!hasPointer && pointer_) {
         pointer_.reset();
         pointerInside_ = false;
+        if (std::exchange(pointerOnTitleBar_, false)) {
+            titleBar_->PointerLeft();
+        }
         buttons_ = 0;
     }
     const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
@@ -109,6 +121,9 @@ void Seat::SetCapabilities(std::uint32_t capabilities)
     } else if (!hasTouch && touch_) {
         touch_.reset();
         touchPointer_.Cancel();
+        if (std::exchange(titleBarFinger_, std::nullopt)) {
+            titleBar_->TouchUp(false);
+        }
     }
 }
 
@@ -127,6 +142,12 @@ void Seat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surf
 {
     auto& self = *static_cast<Seat*>(data);
     self.pointerInside_ = surface != nullptr && surface == self.surface_;
+    self.pointerOnTitleBar_ = surface != nullptr && surface == self.titleBarSurface_;
+    if (self.pointerOnTitleBar_) {
+        self.enterSerial_ = serial;
+        self.RefreshCursor();
+        self.titleBar_->PointerAt(Pixel(x), Pixel(y));
+    }
     if (!self.pointerInside_) {
         return;
     }
@@ -140,7 +161,7 @@ void Seat::Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surf
 
 void Seat::RefreshCursor() noexcept
 {
-    if (pointerInside_ && setCursor_) {
+    if ((pointerInside_ || pointerOnTitleBar_) && setCursor_) {
         setCursor_(pointer_.get(), enterSerial_);
     }
 }
@@ -150,11 +171,18 @@ void Seat::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept
     auto& self = *static_cast<Seat*>(data);
     self.pointerInside_ = false;
     self.buttons_ = 0;
+    if (std::exchange(self.pointerOnTitleBar_, false)) {
+        self.titleBar_->PointerLeft();
+    }
 }
 
 void Seat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
+    if (self.pointerOnTitleBar_) {
+        self.titleBar_->PointerAt(Pixel(x), Pixel(y));
+        return;
+    }
     const int pixelX = self.LocalX(x);
     const int pixelY = self.LocalY(y);
     // Moves within a pixel (on a scaled output the pointer moves in fractions of one) and the
@@ -167,14 +195,18 @@ void Seat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed
     self.QueueMove();
 }
 
-void Seat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
+void Seat::Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time, std::uint32_t button,
                   std::uint32_t state) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
+    const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    if (self.pointerOnTitleBar_) {
+        self.titleBar_->ButtonChanged(button, pressed, serial);
+        return;
+    }
     if (!self.pointerInside_) {
         return;
     }
-    const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
     const std::int16_t bit = ButtonBit(button);
     self.buttons_ = static_cast<std::int16_t>(pressed ? self.buttons_ | bit : self.buttons_ & ~bit);
     if (button != BTN_LEFT) {
@@ -187,31 +219,48 @@ void Seat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, st
     }
 }
 
-void Seat::TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface, std::int32_t id,
-                     wl_fixed_t x, wl_fixed_t y) noexcept
+void Seat::TouchDown(void* data, wl_touch*, std::uint32_t serial, std::uint32_t time, wl_surface* surface,
+                     std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
-    // Only a finger on the surface the pointer counts over is the pointer: one on the title bar
-    // or the frame's edge is libdecor's. Its motion and lift come here wherever it goes then.
-    if (surface != nullptr && surface == self.surface_) {
+    // A finger on the title bar is the title bar's; only one on the surface the pointer counts
+    // over is the pointer. Its motion and lift come here wherever it goes then.
+    if (surface != nullptr && surface == self.titleBarSurface_ && !self.titleBarFinger_) {
+        self.titleBarFinger_ = id;
+        self.titleBar_->TouchDown(Pixel(x), Pixel(y), serial);
+    } else if (surface != nullptr && surface == self.surface_) {
         self.touchPointer_.Down(id, time, self.LocalX(x), self.LocalY(y), self.ModifierKeys());
     }
 }
 
 void Seat::TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept
 {
-    static_cast<Seat*>(data)->touchPointer_.Up(id);
+    auto& self = *static_cast<Seat*>(data);
+    if (self.titleBarFinger_ == id) {
+        self.titleBarFinger_.reset();
+        self.titleBar_->TouchUp(true);
+        return;
+    }
+    self.touchPointer_.Up(id);
 }
 
 void Seat::TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
+    if (self.titleBarFinger_ == id) {
+        self.titleBar_->TouchMotion(Pixel(x), Pixel(y));
+        return;
+    }
     self.touchPointer_.Motion(id, self.LocalX(x), self.LocalY(y), self.ModifierKeys());
 }
 
 void Seat::TouchCancel(void* data, wl_touch*) noexcept
 {
-    static_cast<Seat*>(data)->touchPointer_.Cancel();
+    auto& self = *static_cast<Seat*>(data);
+    self.touchPointer_.Cancel();
+    if (std::exchange(self.titleBarFinger_, std::nullopt)) {
+        self.titleBar_->TouchUp(false);
+    }
 }
 
 // The keyboard goes on with the keymap it had (or none, and types nothing); the program plays on.

@@ -2,7 +2,7 @@
 // The seat's keyboard, pointer and touchscreen, as the compositor offers them (they may come and
 // go, or never be there), turned into queued input: typed characters with their repeats, the
 // left button, and pointer moves over the window's own surface (a finger on it is the pointer
-// with the left button held).
+// with the left button held). The pointer and fingers over the window's own title bar go to it.
 
 #include "Keyboard.h"
 #include "WaylandHandles.h"
@@ -15,6 +15,22 @@
 #include <optional>
 
 namespace kov::wayland {
+
+// What the pointer and a finger do over the window's own title bar, in its pixels.
+class TitleBarInput {
+public:
+    virtual ~TitleBarInput() = default;
+    // The pointer entered the bar or moved over it.
+    virtual void PointerAt(int x, int y) noexcept = 0;
+    virtual void PointerLeft() noexcept = 0;
+    // A button (evdev code) went down or up over the bar; serial: the compositor's for the event.
+    virtual void ButtonChanged(std::uint32_t button, bool pressed, std::uint32_t serial) noexcept = 0;
+    // The first finger on the bar went down, moved, and went up (or the compositor took it over:
+    // not completed).
+    virtual void TouchDown(int x, int y, std::uint32_t serial) noexcept = 0;
+    virtual void TouchMotion(int x, int y) noexcept = 0;
+    virtual void TouchUp(bool completed) noexcept = 0;
+};
 
 class Seat {
 public:
@@ -29,9 +45,12 @@ public:
     void Add(wl_seat* seat, std::uint32_t name);
     void Remove(std::uint32_t name);
 
-    // Pointer and touch input counts over this surface only (the frame's surfaces are libdecor's
-    // own).
+    // Pointer and touch input counts over this surface only, and over the title bar's.
     void Track(wl_surface* surface, CursorSetter setCursor);
+    // The title bar's surface and what takes its input; null for none.
+    void TrackTitleBar(wl_surface* surface, TitleBarInput* input);
+    // The seat, null while there is none: for the requests that name the input they follow.
+    wl_seat* Get() const { return seat_.get(); }
     // Shows the pointer's image again while the pointer is over the surface (the window's
     // scale changed under it).
     void RefreshCursor() noexcept;
@@ -57,7 +76,7 @@ private:
                       wl_fixed_t y) noexcept;
     static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) noexcept;
     static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) noexcept;
-    static void Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button,
+    static void Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time, std::uint32_t button,
                        std::uint32_t state) noexcept;
     static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) noexcept {}
     static void Frame(void*, wl_pointer*) noexcept {}
@@ -68,7 +87,7 @@ private:
     static constexpr wl_pointer_listener PointerListener{Enter, Leave,      Motion,   Button,       Axis,
                                                          Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
 
-    static void TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t time, wl_surface* surface,
+    static void TouchDown(void* data, wl_touch*, std::uint32_t serial, std::uint32_t time, wl_surface* surface,
                           std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept;
     static void TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept;
     static void TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
@@ -106,6 +125,10 @@ private:
 
     wl_surface* surface_ = nullptr;
     CursorSetter setCursor_;
+    wl_surface* titleBarSurface_ = nullptr;
+    TitleBarInput* titleBar_ = nullptr;
+    bool pointerOnTitleBar_ = false;
+    std::optional<std::int32_t> titleBarFinger_; // the finger down on the title bar
     bool pointerInside_ = false;
     std::uint32_t enterSerial_ = 0; // the serial of the pointer's last entry
     int originX_ = 0;

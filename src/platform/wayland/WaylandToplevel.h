@@ -1,16 +1,19 @@
 #pragma once
 // The window's toplevel: the xdg toplevel with its title, app id and one size, mapped from the
-// start. Where the compositor draws decorations itself (it offers xdg-decoration: KWin, sway
-// and others), the window's own toplevel asks it to, and libdecor is never loaded; elsewhere
-// (GNOME, weston) libdecor's plugin draws a title bar with a close button. The window can be
-// moved, minimised and closed, not resized or made full screen by the user. A compositor that
-// insists on a larger size (maximised, full screen, tiled, a kiosk) gets it: the client area
-// then lies centred on black in it.
+// start. Where the compositor offers xdg-decoration (KWin, sway and others) the toplevel asks it
+// to draw the decorations, and reads its answer on every configuration: a compositor may leave
+// them to the window, at first or later on. Where it offers none (GNOME, weston), they are the
+// window's own: a title bar above the client area (WaylandTitleBar.h), over the top rows of the
+// toplevel's surface, so that a compositor that places the surface places the whole window. The
+// window can be moved, minimised and closed, not resized or made full screen by the user. A
+// compositor that insists on a larger size (maximised, full screen, tiled, a kiosk) gets it: the
+// client area then lies centred on black in it.
 
 #include "WaylandHandles.h"
 #include "WindowLayout.h"
+#include "WindowLook.h"
 
-#include <string>
+#include <cstdint>
 
 namespace kov::wayland {
 
@@ -28,74 +31,43 @@ struct ContentSize {
 // larger, each way on its own. A configured 0 leaves the choice to the window.
 ContentSize TakenSize(ContentSize own, ContentSize configured, bool fixedByCompositor);
 
-// libdecor itself, for the connection.
-class Decorations {
-public:
-    explicit Decorations(wl_display* display);
-    Decorations(const Decorations&) = delete;
-    Decorations& operator=(const Decorations&) = delete;
+// The window's geometry on a surface of the given size (see TakenSize): the whole surface, or
+// where the compositor fixes a smaller size (a narrow tile), that size in the middle of it, so
+// that the client area is cut equally on both sides.
+Rect WindowGeometry(ContentSize surface, ContentSize configured, bool fixedByCompositor);
 
-    libdecor* Get() const { return context_.get(); }
-    // Lets the plugin handle what it has read (it may read on its own queue). Never blocks.
-    void Dispatch();
-
-private:
-    static void Error(libdecor*, libdecor_error, const char* message) noexcept;
-
-    libdecor_interface interface_{};
-    DecorContext context_;
+// A configuration as the window takes it.
+struct Configuration {
+    ContentSize size;        // the toplevel surface's size, the title bar included
+    bool ownTitleBar = true; // the window draws its title bar (client-side decorations)
+    bool active = false;     // the window has the compositor's focus
 };
 
 // What the toplevel tells the window.
 class ToplevelEvents {
 public:
     virtual ~ToplevelEvents() = default;
-    // A configuration came and the toplevel took it, at the given size: the window commits its
-    // content at that size.
-    virtual void Configured(ContentSize size) noexcept = 0;
-    // The user asked to close the window (its close button, or the compositor's own way).
+    // A configuration came and the toplevel took it: the window commits its content for it.
+    virtual void Configured(const Configuration& configuration) noexcept = 0;
+    // The compositor asked to close the window.
     virtual void CloseRequested() noexcept = 0;
-    // The frame changed its synchronised subsurfaces: the content surface must commit.
-    virtual void CommitRequested() noexcept = 0;
 };
 
 // The toplevel around the content surface, mapped while it exists.
 class Toplevel {
 public:
-    virtual ~Toplevel() = default;
-};
+    // globals must have xdg-shell; the decoration manager is used where it is there.
+    Toplevel(const Globals& globals, wl_surface* content, const WindowLayout& layout, ToplevelEvents& events);
+    Toplevel(const Toplevel&) = delete;
+    Toplevel& operator=(const Toplevel&) = delete;
 
-// A toplevel that libdecor decorates.
-class LibdecorToplevel final : public Toplevel {
-public:
-    // Throws RuntimeError when libdecor cannot make one (the compositor lacks xdg-shell).
-    LibdecorToplevel(const Decorations& decorations, wl_surface* content, const WindowLayout& layout,
-                     ToplevelEvents& events);
-    LibdecorToplevel(const LibdecorToplevel&) = delete;
-    LibdecorToplevel& operator=(const LibdecorToplevel&) = delete;
-
-private:
-    static void Configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) noexcept;
-    static void Close(libdecor_frame*, void* data) noexcept;
-    static void CommitContent(libdecor_frame*, void* data) noexcept;
-    static void DismissPopup(libdecor_frame*, const char*, void*) noexcept {}
-
-    ToplevelEvents& events_;
-    ContentSize size_;
-    std::string title_;
-    libdecor_frame_interface interface_{};
-    DecorFrame frame_;
-};
-
-// A toplevel that the compositor decorates: an xdg toplevel of the window's own, asking for
-// server-side decorations.
-class ServerDecoratedToplevel final : public Toplevel {
-public:
-    // globals must have the xdg-shell and decoration managers.
-    ServerDecoratedToplevel(const Globals& globals, wl_surface* content, const WindowLayout& layout,
-                            ToplevelEvents& events);
-    ServerDecoratedToplevel(const ServerDecoratedToplevel&) = delete;
-    ServerDecoratedToplevel& operator=(const ServerDecoratedToplevel&) = delete;
+    // The window's geometry on its surface and its size limits, with the window's own title bar
+    // or without; they take effect at the surface's next commit.
+    void SetFrame(Rect geometry, bool ownTitleBar);
+    // What the title bar asks of the compositor, with the serial of the input that asked.
+    void Move(wl_seat* seat, std::uint32_t serial);
+    void ShowMenu(wl_seat* seat, std::uint32_t serial, int x, int y);
+    void Minimise();
 
 private:
     static void SurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) noexcept;
@@ -107,10 +79,18 @@ private:
     static void WmCapabilities(void*, xdg_toplevel*, wl_array*) noexcept {}
     static constexpr xdg_toplevel_listener ToplevelListener{ToplevelConfigure, ToplevelClose, ConfigureBounds,
                                                             WmCapabilities};
+    static void DecorationConfigure(void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode) noexcept;
+    static constexpr zxdg_toplevel_decoration_v1_listener DecorationListener{DecorationConfigure};
 
     ToplevelEvents& events_;
-    ContentSize size_;
-    ContentSize pending_; // the size of the configuration on its way
+    const ContentSize size_; // the client area's
+    // The configuration on its way, complete with the xdg_surface's configure.
+    ContentSize configuredSize_;
+    bool fixed_ = false;
+    bool fullscreen_ = false;
+    bool active_ = false;
+    bool clientSide_ = true; // the decorations are the window's
+
     XdgSurface surface_;
     XdgToplevel toplevel_;
     XdgToplevelDecoration decoration_;

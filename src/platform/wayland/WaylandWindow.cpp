@@ -11,6 +11,7 @@
 #include "WaylandGlobals.h"
 #include "WaylandSeat.h"
 #include "WaylandContentSurface.h"
+#include "WaylandTitleBar.h"
 #include "WindowLook.h"
 
 #include <chrono>
@@ -24,7 +25,7 @@ namespace wayland {
 
 namespace {
 
-class Window final : public PlatformWindow, public ToplevelEvents {
+class Window final : public PlatformWindow, public ToplevelEvents, public TitleBarActions {
 public:
     explicit Window(const WindowLayout& layout);
 
@@ -38,17 +39,21 @@ public:
     bool AwaitInput(std::chrono::milliseconds limit) override;
 
 private:
-    void Configured(ContentSize size) noexcept override;
+    void Configured(const Configuration& configuration) noexcept override;
     void CloseRequested() noexcept override;
-    void CommitRequested() noexcept override;
+    void MoveWindow(std::uint32_t serial) noexcept override;
+    void ShowWindowMenu(std::uint32_t serial, int x, int y) noexcept override;
+    void MinimiseWindow() noexcept override;
+    void CloseWindow() noexcept override { CloseRequested(); }
 
     // Reads and dispatches events (waiting up to timeoutMs for them), hands on the input, and
     // commits the picture held back if the compositor is ready for it.
     void Dispatch(int timeoutMs);
     // Follows the scale of the outputs the window is on.
     void FollowScale();
-    // Takes a configuration's size: the client area centred in it.
-    void TakeSize(ContentSize size);
+    // Takes a configuration's size, with the title bar's rows at the top or without: the client
+    // area centred in the rest.
+    void TakeSize(ContentSize size, int top);
     // The layers over the client area, where it lies on the content surface.
     void PlaceLayers();
 
@@ -62,8 +67,6 @@ private:
     // Pictures are made for this scale on the workers, before the window knows its output.
     const int firstScale_;
     int scale_;
-    // libdecor, only where the window must draw its own decorations.
-    std::optional<Decorations> decorations_;
     EdgeImage edge_;
     ContentSurface content_;
     Cursor cursor_;
@@ -72,6 +75,9 @@ private:
     std::optional<PictureLayer> pictures_;
     PictureRef shown_; // the picture last put
     std::unique_ptr<Toplevel> toplevel_;
+    // The window's own title bar, while the compositor leaves the decorations to it.
+    std::optional<TitleBar> titleBar_;
+    bool active_ = false;
     bool configured_ = false;
     // What went wrong in a listener, which must not throw: thrown again by the next dispatch.
     std::exception_ptr listenerFailure_;
@@ -88,9 +94,6 @@ Window::Window(const WindowLayout& layout)
       content_(globals_, layout),
       cursor_(globals_.Compositor(), globals_.Shm())
 {
-    if (!globals_.DecorationManager()) {
-        decorations_.emplace(connection_.Get());
-    }
     edge_.Draw(scale_);
     seat_.Track(content_.Get(), [this](wl_pointer* pointer, std::uint32_t serial) {
         cursor_.Show(pointer, serial, scale_);
@@ -109,11 +112,7 @@ void Window::Show()
         return;
     }
     configured_ = false;
-    if (decorations_) {
-        toplevel_ = std::make_unique<LibdecorToplevel>(*decorations_, content_.Get(), layout_, *this);
-    } else {
-        toplevel_ = std::make_unique<ServerDecoratedToplevel>(globals_, content_.Get(), layout_, *this);
-    }
+    toplevel_ = std::make_unique<Toplevel>(globals_, content_.Get(), layout_, *this);
     // On the screen when this returns: the first configuration maps it. A compositor that
     // never configures it is one that does not show it.
     if (!DispatchUntil(ShowWait, [this] { return configured_; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
@@ -123,14 +122,22 @@ void Window::Show()
     connection_.Flush();
 }
 
-void Window::Configured(ContentSize size) noexcept
+void Window::Configured(const Configuration& configuration) noexcept
 {
     try {
-        TakeSize(size);
+        TakeSize(configuration.size, configuration.ownTitleBar ? TitleBarHeight : 0);
+        active_ = configuration.active;
+        if (!configuration.ownTitleBar) {
+            titleBar_.reset();
+        } else {
+            if (!titleBar_) {
+                titleBar_.emplace(globals_, seat_, content_.Get(), layout_.caption, *this);
+            }
+            titleBar_->Show(content_.Size().width, scale_, active_);
+        }
         content_.Commit(edge_);
         configured_ = true;
-        // The toplevel has made its surfaces by now: the layers, made after them, go above them.
-        // Each takes its place with the content's next commit, which its first commit makes.
+        // Each layer takes its place with the content's next commit, which its first commit makes.
         if (!pictures_) {
             edgeLayer_.emplace(globals_, content_.Get(), layout_);
             pictures_.emplace(globals_, content_.Get(), pictureArea_);
@@ -145,12 +152,12 @@ void Window::Configured(ContentSize size) noexcept
     }
 }
 
-void Window::TakeSize(ContentSize size)
+void Window::TakeSize(ContentSize size, int top)
 {
-    if (size == content_.Size()) {
+    if (size == content_.Size() && top == content_.Top()) {
         return;
     }
-    content_.Resize(size);
+    content_.Resize(size, top);
     seat_.SetOrigin(content_.OriginX(), content_.OriginY());
     PlaceLayers();
 }
@@ -170,9 +177,25 @@ void Window::CloseRequested() noexcept
     queue_.Push(CloseEvent{});
 }
 
-void Window::CommitRequested() noexcept
+void Window::MoveWindow(std::uint32_t serial) noexcept
 {
-    wl_surface_commit(content_.Get());
+    if (toplevel_ && seat_.Get() != nullptr) {
+        toplevel_->Move(seat_.Get(), serial);
+    }
+}
+
+void Window::ShowWindowMenu(std::uint32_t serial, int x, int y) noexcept
+{
+    if (toplevel_ && seat_.Get() != nullptr) {
+        toplevel_->ShowMenu(seat_.Get(), serial, x, y);
+    }
+}
+
+void Window::MinimiseWindow() noexcept
+{
+    if (toplevel_) {
+        toplevel_->Minimise();
+    }
 }
 
 void Window::Put(const PictureRef& picture)
@@ -193,9 +216,6 @@ void Window::Put(const PictureRef& picture)
 void Window::Dispatch(int timeoutMs)
 {
     connection_.Dispatch(timeoutMs);
-    if (decorations_) {
-        decorations_->Dispatch();
-    }
     connection_.CheckAlive();
     if (listenerFailure_) {
         std::rethrow_exception(std::exchange(listenerFailure_, nullptr));
@@ -215,6 +235,9 @@ void Window::FollowScale()
     scale_ = scale;
     seat_.RefreshCursor();
     edge_.Draw(scale_);
+    if (titleBar_) {
+        titleBar_->Show(content_.Size().width, scale_, active_);
+    }
     if (configured_) {
         content_.Commit(edge_);
     }
@@ -228,6 +251,10 @@ void Window::FollowScale()
 
 void Window::Pump(PlatformInput& input)
 {
+    // The window is up, and from the first pump on termination signals are blocked on this
+    // thread (they are read through a descriptor): the thread that reads the cursor theme then
+    // never takes them.
+    cursor_.Preload(scale_);
     Dispatch(0);
     const auto now = std::chrono::steady_clock::now();
     seat_.QueueRepeats(now);
@@ -240,6 +267,7 @@ void Window::Pump(PlatformInput& input)
 
 void Window::Hide()
 {
+    titleBar_.reset();
     toplevel_.reset();
     configured_ = false;
     pictures_.reset();

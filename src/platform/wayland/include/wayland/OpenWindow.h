@@ -1,5 +1,6 @@
 #pragma once
-// The window on Wayland: xdg-shell with libdecor's frame, pictures in wl_shm buffers.
+// The window on Wayland: xdg-shell with a title bar of its own where the compositor draws none,
+// pictures in wl_shm buffers.
 
 #include "PlatformWindow.h"
 #include "WindowLayout.h"
