@@ -120,9 +120,7 @@ class DamagedPicture : public ::testing::TestWithParam<Program> {
 protected:
     void TearDown() override
     {
-        if (!GetParam().endCommand.empty()) {
-            OutputOf(GetParam().endCommand, GetParam().environment);
-        }
+        EndWhatItLeft(GetParam());
     }
 };
 

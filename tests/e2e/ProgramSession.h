@@ -37,6 +37,14 @@ inline std::vector<Program> Programs()
     return programs;
 }
 
+// Ends what the program left running (wine's own programs), if anything: called as a test ends.
+inline void EndWhatItLeft(const Program& program)
+{
+    if (!program.endCommand.empty()) {
+        OutputOf(program.endCommand, program.environment);
+    }
+}
+
 inline std::string ProgramName(const ::testing::TestParamInfo<Program>& info)
 {
     return info.param.name;
@@ -54,11 +62,9 @@ protected:
     std::vector<std::string> Environment() const override { return GetParam().environment; }
     void TearDown() override
     {
-        if (!GetParam().endCommand.empty()) {
-            // Wine's own processes (its desktop, its services) go with the test's display.
-            kov.reset();
-            OutputOf(GetParam().endCommand, GetParam().environment);
-        }
+        // Wine's own processes (its desktop, its services) go with the test's display.
+        kov.reset();
+        EndWhatItLeft(GetParam());
     }
 };
 

@@ -154,9 +154,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!GetParam().endCommand.empty()) {
-            OutputOf(GetParam().endCommand, GetParam().environment);
-        }
+        EndWhatItLeft(GetParam());
     }
 };
 
