@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -47,6 +48,42 @@ TEST(SharedMemoryImageTest, UpscaledAfterUnmapHoldsTheBlocksOfTheImage)
     std::vector<std::uint32_t> read(expected.size());
     ASSERT_EQ(pread(scaled.Fd(), read.data(), read.size() * 4, 0), static_cast<ssize_t>(read.size() * 4));
     EXPECT_EQ(read, expected);
+}
+
+// Rectangles cut to the image, painted in order over what is there, mapped or written: a
+// written image of many rows goes through the buffer in several bands, and a line down it must
+// come out the same across each band's edge.
+TEST(SharedMemoryImageTest, FillPaintsItsRectanglesInOrderCutToTheImageOverWhatIsThere)
+{
+    constexpr int Width = 700; // a band of 64 KiB holds 23 of these rows
+    constexpr int Height = 60;
+    const std::vector<FilledRect> rects{
+        {-5, -5, 10, 10, 0x111111},         // the top-left corner, cut
+        {3, 0, 1, Height, 0x222222},        // a line down the whole image, across the bands
+        {Width - 2, 20, 9, 30, 0x333333},   // past the right edge, cut
+        {3, 22, 2, 2, 0x444444},            // over the line, across a band's edge
+        {100, Height - 1, 50, 40, 0x555555}, // past the bottom, cut
+        {0, 0, 0, 10, 0x666666},            // empty
+    };
+    std::vector<std::uint32_t> expected(std::size_t{Width} * Height, 0x99);
+    for (const FilledRect& rect : rects) {
+        for (int y = std::max(rect.top, 0); y < std::min(rect.top + rect.height, Height); ++y) {
+            for (int x = std::max(rect.left, 0); x < std::min(rect.left + rect.width, Width); ++x) {
+                expected[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = rect.colour;
+            }
+        }
+    }
+    for (const auto access : {SharedMemoryImage::Access::Mapped, SharedMemoryImage::Access::Written}) {
+        SharedMemoryImage image({Width, Height}, access);
+        const std::vector<std::uint32_t> before(expected.size(), 0x99);
+        image.Write(0, before.data(), before.size() * 4);
+
+        image.Fill(rects);
+
+        std::vector<std::uint32_t> read(expected.size());
+        ASSERT_EQ(pread(image.Fd(), read.data(), read.size() * 4, 0), static_cast<ssize_t>(read.size() * 4));
+        EXPECT_EQ(read, expected) << (access == SharedMemoryImage::Access::Mapped ? "mapped" : "written");
+    }
 }
 
 // What the system refuses, made so in a child process of the test: a file size limit below the

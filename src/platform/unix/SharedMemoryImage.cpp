@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -76,6 +77,23 @@ void SharedMemoryImage::Unmap()
     }
 }
 
+void SharedMemoryImage::Read(std::size_t offset, void* bytes, std::size_t count) const
+{
+    auto* to = static_cast<char*>(bytes);
+    while (count > 0) {
+        const ssize_t read = pread(fd_.Get(), to, count, static_cast<off_t>(offset));
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            throw SharedMemoryError("read", read < 0 ? errno : EIO);
+        }
+        to += read;
+        offset += static_cast<std::size_t>(read);
+        count -= static_cast<std::size_t>(read);
+    }
+}
+
 void SharedMemoryImage::Write(std::size_t offset, const void* bytes, std::size_t count)
 {
     const auto* from = static_cast<const char*>(bytes);
@@ -93,16 +111,46 @@ void SharedMemoryImage::Write(std::size_t offset, const void* bytes, std::size_t
     }
 }
 
-void SharedMemoryImage::Fill(int left, int top, int width, int height, std::uint32_t colour)
+void SharedMemoryImage::Fill(std::span<const FilledRect> rects)
 {
-    if (width <= 0 || height <= 0) {
+    const auto paint = [&rects, this](std::uint32_t* rows, int firstRow, int rowCount) {
+        for (const FilledRect& rect : rects) {
+            const int left = std::max(rect.left, 0);
+            const int right = std::min(rect.left + rect.width, size_.width);
+            const int top = std::max(rect.top, firstRow);
+            const int bottom = std::min(rect.top + rect.height, firstRow + rowCount);
+            for (int y = top; left < right && y < bottom; ++y) {
+                std::uint32_t* row = rows + static_cast<std::size_t>(y - firstRow) * static_cast<std::size_t>(size_.width);
+                std::fill(row + left, row + right, rect.colour);
+            }
+        }
+    };
+    if (pixels_ != nullptr) {
+        paint(pixels_, 0, size_.height);
         return;
     }
-    const std::vector<std::uint32_t> row(static_cast<std::size_t>(width), colour);
-    for (int y = top; y < top + height; ++y) {
-        const std::size_t pixel =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width) + static_cast<std::size_t>(left);
-        Write(pixel * UpscalePixelBytes, row.data(), row.size() * UpscalePixelBytes);
+    int first = size_.height;
+    int last = 0;
+    for (const FilledRect& rect : rects) {
+        if (rect.width > 0 && rect.height > 0) {
+            first = std::min(first, rect.top);
+            last = std::max(last, rect.top + rect.height);
+        }
+    }
+    first = std::max(first, 0);
+    last = std::min(last, size_.height);
+    const std::size_t rowBytes = static_cast<std::size_t>(size_.width) * UpscalePixelBytes;
+    constexpr std::size_t BandBytes = 64 * 1024;
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, BandBytes / std::max<std::size_t>(rowBytes, 1)));
+    std::vector<std::uint32_t> band;
+    for (int top = first; top < last; top += bandRows) {
+        const int rows = std::min(bandRows, last - top);
+        const std::size_t offset = static_cast<std::size_t>(top) * rowBytes;
+        const std::size_t bytes = static_cast<std::size_t>(rows) * rowBytes;
+        band.resize(bytes / UpscalePixelBytes);
+        Read(offset, band.data(), bytes);
+        paint(band.data(), top, rows);
+        Write(offset, band.data(), bytes);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <climits>
+#include <vector>
 
 namespace kov::wayland {
 
@@ -54,8 +55,11 @@ void EdgeImage::Draw(int scale)
     }
     // Black to begin with; only the edge is written, and nothing is mapped here.
     SharedPixels image(width_ * scale, height_ * scale, SharedPixels::Access::Written);
-    PaintEdge(picture1_, width_, height_, scale,
-              [&image](Rect line, Rgb colour) { image.Fill(line.x, line.y, line.width, line.height, Xrgb(colour)); });
+    std::vector<FilledRect> lines;
+    PaintEdge(picture1_, width_, height_, scale, [&lines](Rect line, Rgb colour) {
+        lines.push_back({line.x, line.y, line.width, line.height, Xrgb(colour)});
+    });
+    image.Fill(lines);
     image_.reset();
     image_.emplace(std::move(image));
     scale_ = scale;
@@ -249,6 +253,7 @@ void PictureLayer::FrameDone(void* data, wl_callback*, std::uint32_t) noexcept
     auto& self = *static_cast<PictureLayer*>(data);
     self.layerCallback_.reset();
     self.parentCallback_.reset();
+    self.drawn_ = true;
 }
 
 } // namespace kov::wayland

@@ -149,6 +149,8 @@ public:
     void Put(const PictureRef& picture, int scale, Clock::time_point now);
     // Commits the picture held, once the frame callback has come.
     void CommitDue(Clock::time_point now);
+    // Whether the compositor has drawn a picture of this layer yet.
+    bool Drawn() const { return drawn_; }
     void Place(int x, int y) { layer_.Place(x, y); }
 
 private:
@@ -169,6 +171,7 @@ private:
     PictureRef picture_;       // the newest picture put
     int scale_ = 1;
     bool held_ = false; // ... and it is not committed yet
+    bool drawn_ = false;
 };
 
 } // namespace kov::wayland

@@ -112,6 +112,7 @@ void Seat::SetCapabilities(std::uint32_t capabilities)
     } else if (!hasKeyboard && keyboard_) {
         keyboard_.reset();
         keymap_.reset();
+        unreadKeymap_ = UniqueFd();
         repeat_.Stop();
     }
     const bool hasTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
@@ -127,9 +128,10 @@ void Seat::SetCapabilities(std::uint32_t capabilities)
     }
 }
 
-std::int16_t Seat::ModifierKeys() const
+std::int16_t Seat::ModifierKeys()
 {
-    return keymap_ ? keymap_->Modifiers() : std::int16_t{0};
+    const Keyboard* keys = Keys();
+    return keys != nullptr ? keys->Modifiers() : std::int16_t{0};
 }
 
 void Seat::QueueMove()
@@ -272,27 +274,46 @@ void Seat::RefuseKeymap(const char* why) noexcept
 void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
-    const UniqueFd owned(fd);
+    UniqueFd owned(fd);
     if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !self.xkb_ || size == 0) {
         self.keymap_.reset(); // keys this program cannot read type nothing
+        self.unreadKeymap_ = UniqueFd();
         return;
     }
+    self.unreadKeymap_ = std::move(owned);
+    self.unreadKeymapSize_ = size;
+    self.unreadModifiers_.reset();
+}
+
+Keyboard* Seat::Keys() noexcept
+{
+    ReadKeymap();
+    return keymap_ ? &*keymap_ : nullptr;
+}
+
+void Seat::ReadKeymap() noexcept
+{
+    if (unreadKeymap_.Get() < 0) {
+        return;
+    }
+    const UniqueFd file = std::move(unreadKeymap_);
+    const std::uint32_t size = unreadKeymapSize_;
     // Only what the file holds is read, whatever size the compositor announces: a page mapped
     // past the end of a file ends the program (SIGBUS) when it is read.
-    struct stat file {};
-    if (fstat(owned.Get(), &file) != 0 || file.st_size < 0 || static_cast<std::uint64_t>(file.st_size) < size) {
+    struct stat status {};
+    if (fstat(file.Get(), &status) != 0 || status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) < size) {
         RefuseKeymap("it is larger than its file");
         return;
     }
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, owned.Get(), 0);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Get(), 0);
     if (map == MAP_FAILED) {
         RefuseKeymap("it cannot be mapped");
         return;
     }
     // The text ends with a NUL inside the mapping; strnlen keeps a map without one in bounds.
     const auto* text = static_cast<const char*>(map);
-    XkbKeymapPtr keymap(xkb_keymap_new_from_buffer(self.xkb_.get(), text, strnlen(text, size),
-                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    XkbKeymapPtr keymap(xkb_keymap_new_from_buffer(xkb_.get(), text, strnlen(text, size), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                   XKB_KEYMAP_COMPILE_NO_FLAGS));
     munmap(map, size);
     if (!keymap) {
         RefuseKeymap("it is not a keymap xkbcommon can read");
@@ -302,10 +323,13 @@ void Seat::Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t f
     if (!state) {
         return;
     }
-    if (self.keymap_) {
-        self.keymap_->Replace(std::move(keymap), std::move(state));
+    if (keymap_) {
+        keymap_->Replace(std::move(keymap), std::move(state));
     } else {
-        self.keymap_.emplace(std::move(keymap), std::move(state));
+        keymap_.emplace(std::move(keymap), std::move(state));
+    }
+    if (const std::optional<ModifierState> held = std::exchange(unreadModifiers_, std::nullopt)) {
+        keymap_->UpdateModifiers(held->depressed, held->latched, held->locked, 0, 0, held->group);
     }
 }
 
@@ -317,7 +341,7 @@ void Seat::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) n
 void Seat::QueueTyped(std::uint32_t key, int times)
 {
     queue_.Guard([&] {
-        const std::optional<char32_t> character = keymap_->Typed(key + 8);
+        const std::optional<char32_t> character = Keys()->Typed(key + 8);
         for (int time = 0; character && time < times; ++time) {
             queue_.Push(KeyTypedEvent{*character});
         }
@@ -328,12 +352,13 @@ void Seat::Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std:
                std::uint32_t state) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
-    if (!self.keymap_) {
+    Keyboard* keys = self.Keys();
+    if (keys == nullptr) {
         return;
     }
     // xkb numbers keys as X11 does: the evdev code + 8.
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-        if (self.keymap_->Repeats(key + 8)) {
+        if (keys->Repeats(key + 8)) {
             const KeyRepeat::Repeats before = self.repeat_.Press(key, time, KeyRepeat::Clock::now());
             self.QueueTyped(before.key, before.count);
         }
@@ -348,7 +373,11 @@ void Seat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depr
                      std::uint32_t locked, std::uint32_t group) noexcept
 {
     auto& self = *static_cast<Seat*>(data);
-    if (self.keymap_) {
+    // They come as the keyboard enters, with the window just up: kept for the keymap, which is
+    // read when the keys are needed.
+    if (self.unreadKeymap_.Get() >= 0) {
+        self.unreadModifiers_ = ModifierState{depressed, latched, locked, group};
+    } else if (self.keymap_) {
         self.keymap_->UpdateModifiers(depressed, latched, locked, 0, 0, group);
     }
 }
@@ -361,7 +390,7 @@ void Seat::RepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t 
 void Seat::QueueRepeats(KeyRepeat::Clock::time_point now)
 {
     const KeyRepeat::Repeats due = repeat_.Due(now);
-    if (keymap_) {
+    if (due.count > 0 && Keys() != nullptr) {
         QueueTyped(due.key, due.count);
     }
 }

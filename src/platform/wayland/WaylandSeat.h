@@ -5,6 +5,7 @@
 // with the left button held). The pointer and fingers over the window's own title bar go to it.
 
 #include "Keyboard.h"
+#include "UniqueFd.h"
 #include "WaylandHandles.h"
 #include "WaylandInputQueue.h"
 #include "WaylandKeyRepeat.h"
@@ -58,12 +59,19 @@ public:
     void SetOrigin(int x, int y);
     // Queues the key repeats due by now.
     void QueueRepeats(KeyRepeat::Clock::time_point now);
+    // Reads the keymap the compositor sent, if that is not done yet. It comes as the window is
+    // made, and reading it takes milliseconds, so it waits until the window is up (or the keys
+    // are needed first).
+    void ReadKeymap() noexcept;
 
 private:
     void SetCapabilities(std::uint32_t capabilities);
     void QueueTyped(std::uint32_t key, int times);
     void QueueMove();
-    std::int16_t ModifierKeys() const;
+    std::int16_t ModifierKeys();
+    // The keyboard with the compositor's keymap read; null where there is none this program
+    // can read.
+    Keyboard* Keys() noexcept;
     // A surface position as client-area pixels.
     int LocalX(wl_fixed_t x) const;
     int LocalY(wl_fixed_t y) const;
@@ -120,6 +128,16 @@ private:
     WlKeyboard keyboard_;
     WlTouch touch_;
     std::optional<Keyboard> keymap_;
+    UniqueFd unreadKeymap_; // the keymap's file, until it is read
+    std::uint32_t unreadKeymapSize_ = 0;
+    // The modifier state that came for the unread keymap, in its terms.
+    struct ModifierState {
+        std::uint32_t depressed = 0;
+        std::uint32_t latched = 0;
+        std::uint32_t locked = 0;
+        std::uint32_t group = 0;
+    };
+    std::optional<ModifierState> unreadModifiers_;
     KeyRepeat repeat_;
     TouchPointer touchPointer_;
 

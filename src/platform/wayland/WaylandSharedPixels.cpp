@@ -26,9 +26,9 @@ SharedPixels::SharedPixels(int width, int height, Access access)
 {
 }
 
-void SharedPixels::Fill(int left, int top, int width, int height, std::uint32_t colour)
+void SharedPixels::Fill(std::span<const FilledRect> rects)
 {
-    Failing([&] { image_.Fill(left, top, width, height, colour); });
+    Failing([&] { image_.Fill(rects); });
 }
 
 SharedPixels SharedPixels::Upscaled(int scale) const

@@ -25,8 +25,8 @@ public:
     // The pixels while mapped, nullptr after Unmap.
     std::uint32_t* Pixels() const { return image_.Pixels(); }
     void Unmap() { image_.Unmap(); }
-    // Fills the rectangle (in the image's pixels) with the colour, by writes: mapped or not.
-    void Fill(int left, int top, int width, int height, std::uint32_t colour);
+    // Fills the rectangles (in the image's pixels) with their colours: mapped or not.
+    void Fill(std::span<const FilledRect> rects);
 
     // The image with every pixel as a scale x scale block: a new image, written and not mapped.
     SharedPixels Upscaled(int scale) const;

@@ -98,6 +98,9 @@ Window::Window(const WindowLayout& layout)
     seat_.Track(content_.Get(), [this](wl_pointer* pointer, std::uint32_t serial) {
         cursor_.Show(pointer, serial, scale_);
     });
+    // Asked for now, the first configuration comes while the first picture is decoded; the
+    // window maps only when Show gives it its content.
+    toplevel_ = std::make_unique<Toplevel>(globals_, content_.Get(), layout_, *this);
     connection_.Flush();
 }
 
@@ -108,11 +111,12 @@ PictureRef Window::MakePicture(std::span<const unsigned char> jpeg, JpegDecoder&
 
 void Window::Show()
 {
-    if (toplevel_) {
+    if (configured_) {
         return;
     }
-    configured_ = false;
-    toplevel_ = std::make_unique<Toplevel>(globals_, content_.Get(), layout_, *this);
+    if (!toplevel_) {
+        toplevel_ = std::make_unique<Toplevel>(globals_, content_.Get(), layout_, *this);
+    }
     // On the screen when this returns: the first configuration maps it. A compositor that
     // never configures it is one that does not show it.
     if (!DispatchUntil(ShowWait, [this] { return configured_; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
@@ -251,11 +255,15 @@ void Window::FollowScale()
 
 void Window::Pump(PlatformInput& input)
 {
-    // The window is up, and from the first pump on termination signals are blocked on this
-    // thread (they are read through a descriptor): the thread that reads the cursor theme then
-    // never takes them.
-    cursor_.Preload(scale_);
     Dispatch(0);
+    // Once the first picture is drawn, the cursor theme is read on a thread of its own, so
+    // that it takes no core from the compositor while it puts the window up. From the first
+    // pump on termination signals are blocked on this thread (they are read through a
+    // descriptor): the thread that reads the theme then never takes them.
+    if (pictures_ && pictures_->Drawn()) {
+        cursor_.Preload(scale_);
+    }
+    seat_.ReadKeymap();
     const auto now = std::chrono::steady_clock::now();
     seat_.QueueRepeats(now);
     if (pictures_) {

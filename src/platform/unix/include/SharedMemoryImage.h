@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <system_error>
 
 namespace kov {
@@ -16,6 +17,15 @@ namespace kov {
 class SharedMemoryError : public std::system_error {
 public:
     SharedMemoryError(const char* step, int error) : std::system_error(error, std::generic_category(), step) {}
+};
+
+// A rectangle of one colour, in an image's pixels.
+struct FilledRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t colour = 0;
 };
 
 // An image of B, G, R, X bytes a pixel (XRGB8888 on a little-endian machine), rows packed, all
@@ -49,13 +59,18 @@ public:
 
     // Writes the bytes at the offset, mapped or not. Throws SharedMemoryError.
     void Write(std::size_t offset, const void* bytes, std::size_t count);
-    // Fills the rectangle (in the image's pixels) with the colour, by writes: mapped or not.
-    void Fill(int left, int top, int width, int height, std::uint32_t colour);
+    // Fills the rectangles, each cut to the image, with their colours in order: mapped or not.
+    // Unmapped, the rows they cover go through a buffer some rows at a time, so that a line down
+    // the image costs a few writes, not one a row.
+    void Fill(std::span<const FilledRect> rects);
     // The image with every pixel as a scale x scale block: a new image, written and not mapped.
     // Reads this one through a mapping of its own when it is no longer mapped.
     SharedMemoryImage Upscaled(int scale) const;
 
 private:
+    // Reads bytes at the offset from the file. Throws SharedMemoryError.
+    void Read(std::size_t offset, void* bytes, std::size_t count) const;
+
     ImageSize size_;
     UniqueFd fd_;
     std::uint32_t* pixels_ = nullptr;
