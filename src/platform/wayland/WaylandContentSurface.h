@@ -151,6 +151,8 @@ public:
     void CommitDue(Clock::time_point now);
     // Whether the compositor has drawn a picture of this layer yet.
     bool Drawn() const { return drawn_; }
+    // Whether the layer's first picture is committed and not drawn yet.
+    bool FirstOnItsWay() const { return !drawn_ && (layerCallback_ || parentCallback_); }
     void Place(int x, int y) { layer_.Place(x, y); }
 
 private:

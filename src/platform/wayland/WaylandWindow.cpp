@@ -1,6 +1,7 @@
 #include "wayland/OpenWindow.h"
 
 #include "MessageImage.h"
+#include "TerminationPending.h"
 #include "OwnPicture.h"
 #include "WaylandConnection.h"
 #include "WaylandCursor.h"
@@ -14,6 +15,7 @@
 #include "WaylandTitleBar.h"
 #include "WindowLook.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -46,6 +48,8 @@ private:
     void MinimiseWindow() noexcept override;
     void CloseWindow() noexcept override { CloseRequested(); }
 
+    // Waits, at most FirstPictureWait, while the first picture is committed and not drawn yet.
+    void AwaitFirstPictureDrawn();
     // Reads and dispatches events (waiting up to timeoutMs for them), hands on the input, and
     // commits the picture held back if the compositor is ready for it.
     void Dispatch(int timeoutMs);
@@ -213,8 +217,27 @@ void Window::Put(const PictureRef& picture)
     // wait that follows; and what goes up is sent at once, so that it is on show during that
     // wait, not after it.
     Dispatch(0);
+    AwaitFirstPictureDrawn();
     pictures_->Put(picture, scale_, PictureLayer::Clock::now());
     connection_.Flush();
+}
+
+void Window::AwaitFirstPictureDrawn()
+{
+    // The compositor puts the window up with the first picture: the cores are left to it, not
+    // taken by the wait that follows this put, and this picture goes up as soon as it may.
+    const auto deadline = std::chrono::steady_clock::now() + FirstPictureWait;
+    while (pictures_ && pictures_->FirstOnItsWay()) {
+        if (TerminationPending()) {
+            throw TerminationRequested();
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        Dispatch(static_cast<int>(std::min(left, std::chrono::milliseconds(TerminationCheck)).count()));
+    }
 }
 
 void Window::Dispatch(int timeoutMs)
