@@ -44,6 +44,7 @@ enum class Trigger {
     TerminateUnderLoad, // other programs keep every core busy; SIGTERM as soon as the window is there
     TerminateWithStandardDescriptorsOnDevNull, // SIGTERM once 0, 1 and 2 are seen open on /dev/null
     TerminateWhileStillConnected,              // SIGTERM once the hostile compositor says the window has stayed
+    TerminateWhileAsleepAfterTheFirstBuffer,   // SIGTERM once the program sleeps, its window up
 };
 
 struct FaultCase {
@@ -162,6 +163,25 @@ const std::vector<FaultCase> Cases{
      "kov: the Wayland compositor does not show the window",
      30s,
      "no-configure"},
+    // The second picture waits for the first to be drawn, a while only, and not past SIGTERM.
+    {"WindowNeverDrawn",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::TerminateWhileStillConnected,
+     0,
+     nullptr,
+     2s,
+     "no-frame-callbacks"},
+    {"TerminatedWhileWaitingForTheFirstPictureToBeDrawn",
+     Desktop::HostileWayland,
+     Kov(),
+     {},
+     Trigger::TerminateWhileAsleepAfterTheFirstBuffer,
+     0,
+     nullptr,
+     700ms,
+     "no-frame-callbacks"},
     {"PointerFloodWhileItPlays",
      Desktop::HostileWayland,
      Kov(),
@@ -224,6 +244,17 @@ char StateOf(pid_t pid)
     std::getline(stat, line);
     const auto end = line.rfind(')');
     return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+}
+
+// Waits until the process's main thread is seen asleep five times running, `every` apart.
+bool WaitUntilAsleep(pid_t pid, std::chrono::milliseconds every)
+{
+    return WaitUntil(
+        [&, sleeping = 0]() mutable {
+            sleeping = StateOf(pid) == 'S' ? sleeping + 1 : 0;
+            return sleeping >= 5;
+        },
+        30s, every);
 }
 
 // Where the process's standard descriptor leads.
@@ -430,13 +461,7 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         ASSERT_EQ(kill(x->ServerPid(), SIGSTOP), 0);
         // The busy wait keeps the program running; once it sleeps for good, it waits for the
         // server that does not answer.
-        ASSERT_TRUE(WaitUntil(
-            [&, sleeping = 0]() mutable {
-                sleeping = StateOf(kov.Pid()) == 'S' ? sleeping + 1 : 0;
-                return sleeping >= 5;
-            },
-            30s, 100ms))
-            << "the program does not wait for the stopped server";
+        ASSERT_TRUE(WaitUntilAsleep(kov.Pid(), 100ms)) << "the program does not wait for the stopped server";
         triggered = std::chrono::steady_clock::now();
         kov.Signal(SIGTERM);
         break;
@@ -447,6 +472,13 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         break;
     case Trigger::TerminateWhileStillConnected:
         ASSERT_TRUE(hostile->WaitForLine("still connected", 30s)) << "the program did not keep its window";
+        ASSERT_TRUE(WatchesSignals(kov.Pid())) << "signals not watched";
+        triggered = std::chrono::steady_clock::now();
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::TerminateWhileAsleepAfterTheFirstBuffer:
+        ASSERT_TRUE(hostile->WaitForLine("committed", 30s)) << "the program did not show its window";
+        ASSERT_TRUE(WaitUntilAsleep(kov.Pid(), 10ms)) << "the program does not wait";
         ASSERT_TRUE(WatchesSignals(kov.Pid())) << "signals not watched";
         triggered = std::chrono::steady_clock::now();
         kov.Signal(SIGTERM);

@@ -19,6 +19,7 @@
 //   huge-size-scale2         an output of scale 2, and windows maximised to 16384 x 16384
 //   protocol-error           a protocol error on xdg_wm_base 300 ms after a window shows its first
 //                            buffer
+//   no-frame-callbacks       never answers a frame callback, as for a window never drawn
 
 #include "xdg-decoration-unstable-v1-server-protocol.h"
 #include "xdg-shell-server-protocol.h"
@@ -46,14 +47,23 @@
 
 namespace {
 
-enum class Mode { Normal, KeymapLargerThanFile, Keymap2GiB, NoConfigure, PointerFlood, HugeSizeScale2, ProtocolError };
+enum class Mode {
+    Normal,
+    KeymapLargerThanFile,
+    Keymap2GiB,
+    NoConfigure,
+    PointerFlood,
+    HugeSizeScale2,
+    ProtocolError,
+    NoFrameCallbacks
+};
 
 struct ModeName {
     std::string_view name;
     Mode mode;
 };
 
-constexpr std::array<ModeName, 7> ModeNames{{
+constexpr std::array<ModeName, 8> ModeNames{{
     {"normal", Mode::Normal},
     {"keymap-larger-than-file", Mode::KeymapLargerThanFile},
     {"keymap-2gib", Mode::Keymap2GiB},
@@ -61,6 +71,7 @@ constexpr std::array<ModeName, 7> ModeNames{{
     {"pointer-flood", Mode::PointerFlood},
     {"huge-size-scale2", Mode::HugeSizeScale2},
     {"protocol-error", Mode::ProtocolError},
+    {"no-frame-callbacks", Mode::NoFrameCallbacks},
 }};
 
 // The versions of the globals offered: enough for everything the program binds.
@@ -559,7 +570,7 @@ void Commit(wl_client*, wl_resource* surfaceResource)
         surface.attached = false;
     }
     for (FrameCallback& entry : surface.server.callbacks) {
-        if (entry.surface == &surface) {
+        if (entry.surface == &surface && surface.server.mode != Mode::NoFrameCallbacks) {
             entry.due = true;
         }
     }

@@ -83,6 +83,7 @@ private:
     std::optional<TitleBar> titleBar_;
     bool active_ = false;
     bool configured_ = false;
+    bool firstPictureAwaited_ = false; // once only: a compositor may never draw the window
     // What went wrong in a listener, which must not throw: thrown again by the next dispatch.
     std::exception_ptr listenerFailure_;
 };
@@ -226,6 +227,10 @@ void Window::AwaitFirstPictureDrawn()
 {
     // The compositor puts the window up with the first picture: the cores are left to it, not
     // taken by the wait that follows this put, and this picture goes up as soon as it may.
+    if (firstPictureAwaited_ || !pictures_ || !pictures_->FirstOnItsWay()) {
+        return;
+    }
+    firstPictureAwaited_ = true;
     const auto deadline = std::chrono::steady_clock::now() + FirstPictureWait;
     while (pictures_ && pictures_->FirstOnItsWay()) {
         if (TerminationPending()) {
