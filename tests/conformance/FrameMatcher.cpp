@@ -133,7 +133,8 @@ std::optional<FrameMatcher::Placement> FrameMatcher::Find(const Screenshot& shot
                 const int slot = candidate->second;
                 const int left = x - CentreX * scale;
                 const int top = y - CentreY * scale;
-                const bool fits = (!whole || left + FrameWidth * scale <= to) && top + FrameHeight * scale <= shot.height;
+                const bool fits = (!whole || left + FrameWidth * scale <= to) &&
+                                  top + FrameHeight * scale <= shot.height;
                 if (fits && ShownAt(shot, slot, left, top, scale, CoarseStep, 0, from, to) &&
                     ShownAt(shot, slot, left, top, scale, 1, 0, from, to)) {
                     return Placement{slot, left, top};

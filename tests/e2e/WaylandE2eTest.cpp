@@ -3,12 +3,12 @@
 // from its embedded caption masks, with buttons that minimise and close it and a bar that moves
 // it; every picture pixel a sharp scale x scale block on a scaled output, input through the
 // compositor with pointer positions in the window's own scale, frames on show as soon as they
-// are put and as fast as the pace asks, and a clean failure when the compositor goes. Each session's compositor is nested on a private X server
-// that carries the real input: the tests that make the window's look run on weston and on
-// mutter, each at output scales 1 and 2; KWin and sway, which decorate windows themselves, and
-// weston's kiosk shell and cage, which make every window as large as the output, have tests of
-// their own, and so do sway's decoration switch and its tiles. A compositor that cannot run here
-// is skipped with the reason.
+// are put and as fast as the pace asks, and a clean failure when the compositor goes. Each
+// session's compositor is nested on a private X server that carries the real input: the tests
+// that make the window's look run on weston and on mutter, each at output scales 1 and 2; KWin
+// and sway, which decorate windows themselves, and weston's kiosk shell and cage, which make
+// every window as large as the output, have tests of their own, and so do sway's decoration
+// switch and its tiles. A compositor that cannot run here is skipped with the reason.
 
 #include "AppId.h"
 #include "FrameMatcher.h"
@@ -767,8 +767,8 @@ TEST_P(WaylandSway, InATileNarrowerThanTheWindowThePictureIsCentredAndCutEqually
     for (int tile = 0; tile < 2; ++tile) {
         const int cutLeft = tile * half + Border - tiles[tile]->left;
         const int cutRight = tiles[tile]->left + 512 - ((tile + 1) * half - Border);
-        EXPECT_LE(std::abs(cutLeft - cutRight), 1) << "tile " << tile << ": " << cutLeft << " columns cut on the left, "
-                                                    << cutRight << " on the right";
+        EXPECT_LE(std::abs(cutLeft - cutRight), 1)
+            << "tile " << tile << ": " << cutLeft << " columns cut on the left, " << cutRight << " on the right";
     }
     for (Process* kov : {first.get(), second.get()}) {
         kov->Signal(SIGTERM);

@@ -1,9 +1,11 @@
 #include "WaylandSession.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <pwd.h>
 #include <sstream>
 #include <unistd.h>
@@ -51,12 +53,6 @@ std::vector<std::string> NoMore(const Setting&)
     return {};
 }
 
-// wlroots' X11 backend with its software renderer, nested on the X server.
-std::vector<std::string> WlrootsOnX(const Setting&)
-{
-    return {"WLR_BACKENDS=x11", "WLR_RENDERER=pixman"};
-}
-
 // What sets one compositor apart from the others.
 struct CompositorKind {
     const char* name;
@@ -85,6 +81,23 @@ struct CompositorKind {
     std::vector<std::string> (*command)(const Setting&) = nullptr;
     std::vector<std::string> (*environment)(const Setting&) = NoMore;
 };
+
+// A wlroots compositor: nested through its X11 backend, with the software renderer, in a window
+// of the backend's own size; it names its socket itself and refuses root.
+CompositorKind Wlroots(const char* program, std::vector<std::string> (*command)(const Setting&))
+{
+    return {.name = program,
+            .program = program,
+            .width = 1024,
+            .height = 768,
+            .optional = true,
+            .socket = "wayland-",
+            .unprivileged = true,
+            .command = command,
+            .environment = [](const Setting&) {
+                return std::vector<std::string>{"WLR_BACKENDS=x11", "WLR_RENDERER=pixman"};
+            }};
+}
 
 const CompositorKind& KindOf(Compositor compositor)
 {
@@ -135,30 +148,15 @@ const CompositorKind& KindOf(Compositor compositor)
             },
         .environment = [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; },
     };
-    static const CompositorKind sway{
-        .name = "sway",
-        .program = "sway",
-        .width = 1024,
-        .height = 768,
-        .optional = true,
-        .socket = "wayland-",
-        .unprivileged = true,
-        .command = [](const Setting& s) { return std::vector<std::string>{"sway", "-c", s.directory + "/sway.conf"}; },
-        .environment = WlrootsOnX,
-    };
+    static const CompositorKind sway = Wlroots("sway", [](const Setting& s) {
+        return std::vector<std::string>{"sway", "-c", s.directory + "/sway.conf"};
+    });
     // cage runs one program and ends with it: a stand-in that only waits, while the programs
-    // under test come and go as clients of their own. -d: no client-side decorations.
-    static const CompositorKind cage{
-        .name = "cage",
-        .program = "cage",
-        .width = 1024,
-        .height = 768,
-        .optional = true,
-        .socket = "wayland-",
-        .unprivileged = true,
-        .command = [](const Setting&) { return std::vector<std::string>{"cage", "-d", "--", "sleep", "infinity"}; },
-        .environment = WlrootsOnX,
-    };
+    // under test come and go as clients of their own. -d: windows are decorated server side,
+    // which in cage means by no one, so that the program draws no title bar either.
+    static const CompositorKind cage = Wlroots("cage", [](const Setting&) {
+        return std::vector<std::string>{"cage", "-d", "--", "sleep", "infinity"};
+    });
     switch (compositor) {
     case Compositor::Weston:
         return weston;
