@@ -750,26 +750,31 @@ TEST_P(WaylandSway, InATileNarrowerThanTheWindowThePictureIsCentredAndCutEqually
     ASSERT_TRUE(wayland->SwayCommand("for_window [app_id=" + std::string(AppId) + "] floating disable"));
     const auto first = wayland->Start({KOV_BINARY});
     const auto second = wayland->Start({KOV_BINARY});
+    // Until both tiles show a picture cut equally on both sides: while sway lays out the second
+    // window, a tile may still show the window as it was.
     constexpr int Border = 2;
     const int half = wayland->OutputWidth() / 2;
-    std::optional<FrameMatcher::Placement> tiles[2];
-    const bool shown = WaitUntil(
+    std::string seen[2] = {"no picture", "no picture"};
+    const bool centred = WaitUntil(
         [&] {
             const auto shot = wayland->CaptureOutput();
+            int equal = 0;
             for (int tile = 0; tile < 2 && shot; ++tile) {
-                tiles[tile] = Matcher().LocateBetween(*shot, tile * half + Border, (tile + 1) * half - Border);
+                const int from = tile * half + Border;
+                const int to = (tile + 1) * half - Border;
+                const auto placed = Matcher().LocateBetween(*shot, from, to);
+                if (placed) {
+                    const int cutLeft = from - placed->left;
+                    const int cutRight = placed->left + 512 - to;
+                    seen[tile] = std::to_string(cutLeft) + " columns cut on the left, " + std::to_string(cutRight) +
+                                 " on the right";
+                    equal += std::abs(cutLeft - cutRight) <= 1 ? 1 : 0;
+                }
             }
-            return tiles[0] && tiles[1];
+            return equal == 2;
         },
         20s, 100ms);
-    ASSERT_TRUE(shown) << "no picture in " << (tiles[0] ? "the right" : "the left") << " tile; the compositor logged:\n"
-                       << wayland->Log();
-    for (int tile = 0; tile < 2; ++tile) {
-        const int cutLeft = tile * half + Border - tiles[tile]->left;
-        const int cutRight = tiles[tile]->left + 512 - ((tile + 1) * half - Border);
-        EXPECT_LE(std::abs(cutLeft - cutRight), 1)
-            << "tile " << tile << ": " << cutLeft << " columns cut on the left, " << cutRight << " on the right";
-    }
+    EXPECT_TRUE(centred) << "left tile: " << seen[0] << "; right tile: " << seen[1];
     for (Process* kov : {first.get(), second.get()}) {
         kov->Signal(SIGTERM);
         EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
