@@ -713,8 +713,8 @@ TEST_P(WaylandSway, BorderCsdMakesTheProgramDrawItsOwnTitleBarAndBorderNormalGiv
         const char* border;
         bool own;
     } borders[] = {{"border csd", true}, {"border normal", false}};
-    for (const auto& [border, own] : borders) {
-        ASSERT_TRUE(wayland->SwayCommand(window + border)) << border;
+    for (const auto& step : borders) {
+        ASSERT_TRUE(wayland->SwayCommand(window + step.border)) << step.border;
         std::string seen = "no picture";
         const bool shown = WaitUntil(
             [&] {
@@ -725,7 +725,7 @@ TEST_P(WaylandSway, BorderCsdMakesTheProgramDrawItsOwnTitleBarAndBorderNormalGiv
                 }
                 const int left = OutputX(*placed, 0);
                 const int top = OutputY(*placed, 0);
-                if (!own) {
+                if (!step.own) {
                     const auto sways = CompositorsBarAbove(*shot, left, top, 1);
                     seen = sways.message();
                     return static_cast<bool>(sways);
@@ -736,7 +736,7 @@ TEST_P(WaylandSway, BorderCsdMakesTheProgramDrawItsOwnTitleBarAndBorderNormalGiv
                 return mismatches == 0;
             },
             10s, 100ms);
-        EXPECT_TRUE(shown) << border << ": " << seen;
+        EXPECT_TRUE(shown) << step.border << ": " << seen;
     }
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
