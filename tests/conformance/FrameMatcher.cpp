@@ -3,6 +3,7 @@
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -61,13 +62,15 @@ bool FrameMatcher::ShowsExactly(const Screenshot& shot, int slot) const
            ShownAt(shot, slot, InnerLeft, InnerTop, 1, 1);
 }
 
-// Every step-th picture pixel (in both directions) from the given row down against its block
-// on the screen.
-bool FrameMatcher::ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step, int firstRow) const
+bool FrameMatcher::ShownAt(const Screenshot& shot, int slot, int left, int top, int scale, int step, int firstRow,
+                           int from, int to) const
 {
     const auto& frame = frames_[static_cast<std::size_t>(slot)];
     for (int y = firstRow; y < FrameHeight; y += step) {
         for (int x = 0; x < FrameWidth; x += step) {
+            if (left + x * scale < from || left + (x + 1) * scale > to) {
+                continue;
+            }
             const unsigned char* f = &frame[static_cast<std::size_t>((y * FrameWidth + x) * 4)];
             for (int dy = 0; dy < scale; ++dy) {
                 for (int dx = 0; dx < scale; ++dx) {
@@ -99,6 +102,17 @@ int FrameMatcher::SlotBelowThePointer(const Screenshot& shot, const Placement& w
 
 std::optional<FrameMatcher::Placement> FrameMatcher::Locate(const Screenshot& shot, int scale) const
 {
+    return Find(shot, scale, 0, shot.width, true);
+}
+
+std::optional<FrameMatcher::Placement> FrameMatcher::LocateBetween(const Screenshot& shot, int from, int to) const
+{
+    return Find(shot, 1, std::max(from, 0), std::min(to, shot.width), false);
+}
+
+std::optional<FrameMatcher::Placement> FrameMatcher::Find(const Screenshot& shot, int scale, int from, int to,
+                                                          bool whole) const
+{
     // Each frame's centre pixel says where the frame would lie if a screen pixel of its colour
     // were that pixel's top-left one: one pass over the screen finds every candidate place, and
     // a coarse grid, then the full check, settle it.
@@ -112,16 +126,17 @@ std::optional<FrameMatcher::Placement> FrameMatcher::Locate(const Screenshot& sh
                                     slot);
     }
     for (int y = CentreY * scale; y < shot.height; ++y) {
-        for (int x = CentreX * scale; x < shot.width; ++x) {
+        for (int x = std::max(from, whole ? CentreX * scale : 0); x < to; ++x) {
             const int colour = colourAt(&shot.rgb[static_cast<std::size_t>((y * shot.width + x) * 3)]);
             const auto [first, last] = slotsByCentreColour.equal_range(colour);
             for (auto candidate = first; candidate != last; ++candidate) {
                 const int slot = candidate->second;
                 const int left = x - CentreX * scale;
                 const int top = y - CentreY * scale;
-                const bool fits = left + FrameWidth * scale <= shot.width && top + FrameHeight * scale <= shot.height;
-                if (fits && ShownAt(shot, slot, left, top, scale, CoarseStep) &&
-                    ShownAt(shot, slot, left, top, scale, 1)) {
+                const bool fits = (!whole || left + FrameWidth * scale <= to) &&
+                                  top + FrameHeight * scale <= shot.height;
+                if (fits && ShownAt(shot, slot, left, top, scale, CoarseStep, 0, from, to) &&
+                    ShownAt(shot, slot, left, top, scale, 1, 0, from, to)) {
                     return Placement{slot, left, top};
                 }
             }

@@ -125,6 +125,11 @@ void Process::Signal(int signal) const
     kill(pid_, signal);
 }
 
+void Process::SignalGroup(int signal) const
+{
+    kill(-pid_, signal);
+}
+
 OutputLines::~OutputLines()
 {
     close(fd_);

@@ -27,6 +27,9 @@ public:
     std::optional<int> WaitFor(std::chrono::milliseconds timeout);
     bool Running();
     void Signal(int signal) const;
+    // Signals every process of the group this one leads (a program started through setsid), the
+    // children it left behind too, even once it has ended itself.
+    void SignalGroup(int signal) const;
 
 private:
     pid_t pid_ = -1;

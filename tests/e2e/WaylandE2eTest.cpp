@@ -3,12 +3,14 @@
 // from its embedded caption masks, with buttons that minimise and close it and a bar that moves
 // it; every picture pixel a sharp scale x scale block on a scaled output, input through the
 // compositor with pointer positions in the window's own scale, frames on show as soon as they
-// are put and as fast as the pace asks, and a clean failure when the compositor goes. Each session's compositor is nested on a private X server
-// that carries the real input: the tests that make the window's look run on weston and on
-// mutter, each at output scales 1 and 2; KWin (and sway), which decorate windows themselves, and
-// weston's kiosk shell (and cage), which make every window as large as the output, have tests of
-// their own. A compositor that cannot run here is skipped with the reason.
+// are put and as fast as the pace asks, and a clean failure when the compositor goes. Each
+// session's compositor is nested on a private X server that carries the real input: the tests
+// that make the window's look run on weston and on mutter, each at output scales 1 and 2; KWin
+// and sway, which decorate windows themselves, and weston's kiosk shell and cage, which make
+// every window as large as the output, have tests of their own, and so do sway's decoration
+// switch and its tiles. A compositor that cannot run here is skipped with the reason.
 
+#include "AppId.h"
 #include "FrameMatcher.h"
 #include "Layout.h"
 #include "TitleBarLook.h"
@@ -136,6 +138,31 @@ int BarMismatches(const Screenshot& shot, int left, int top, int scale, const Ti
         }
     }
     return mismatches;
+}
+
+// Whether the title bar right above the client area (its top-left corner at (left, top) on the
+// output) is the compositor's and none of the program's own: unlike the program's bar in either
+// state, and its rows mostly not the output's ground (as at its bottom-right corner, which no
+// window covers in these tests).
+::testing::AssertionResult CompositorsBarAbove(const Screenshot& shot, int left, int top, int scale)
+{
+    const int barPixels = KovLayout.clientWidth * TitleBarHeight * scale * scale;
+    for (const bool active : {true, false}) {
+        if (BarMismatches(shot, left, top, scale, {.active = active}) <= barPixels * 9 / 10) {
+            return ::testing::AssertionFailure() << "the program's own title bar is on the output";
+        }
+    }
+    const Rgb ground = shot.At(shot.width - 1, shot.height - 1);
+    int decorated = 0;
+    for (int y = std::max(0, top - TitleBarHeight * scale); y < top; ++y) {
+        for (int x = left; x < left + KovLayout.clientWidth * scale; ++x) {
+            decorated += shot.At(x, y) == ground ? 0 : 1;
+        }
+    }
+    if (decorated <= barPixels / 2) {
+        return ::testing::AssertionFailure() << "no title bar of the compositor's above the window";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 using SessionCase = std::tuple<Compositor, int>; // the compositor, the output scale
@@ -661,28 +688,97 @@ TEST_P(WaylandServerDecorations, TheCompositorsTitleBarIsOnTheOutputAndNoneOfThe
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
     const auto shot = wayland->CaptureOutput();
     ASSERT_TRUE(shot);
-    const int left = OutputX(*placed, 0);
-    const int top = OutputY(*placed, 0);
-    const int barPixels = KovLayout.clientWidth * TitleBarHeight * Scale() * Scale();
-    for (const bool active : {true, false}) {
-        EXPECT_GT(BarMismatches(*shot, left, top, Scale(), {.active = active}), barPixels * 9 / 10)
-            << "the program's own title bar is on the output";
-    }
-    // The rows right above the client area are the compositor's decoration, not its ground (as
-    // at the output's bottom-right corner, which no window covers here).
-    const Rgb ground = shot->At(shot->width - 1, shot->height - 1);
-    int decorated = 0;
-    for (int y = std::max(0, top - TitleBarHeight * Scale()); y < top; ++y) {
-        for (int x = left; x < left + KovLayout.clientWidth * Scale(); ++x) {
-            decorated += shot->At(x, y) == ground ? 0 : 1;
-        }
-    }
-    EXPECT_GT(decorated, barPixels / 2) << "no title bar of the compositor's above the window";
+    EXPECT_TRUE(CompositorsBarAbove(*shot, OutputX(*placed, 0), OutputY(*placed, 0), Scale()));
     for (const char* library : {"libdecor", "libcairo", "libpango", "libfontconfig", "libglib"}) {
         EXPECT_EQ(MappingsNamed(library, kov->Pid()), 0) << library;
     }
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+// sway while the window is open: a change of its border changes who draws the title bar, and a
+// tile narrower than the window cuts the picture equally on both sides.
+class WaylandSway : public WaylandE2e {};
+
+INSTANTIATE_TEST_SUITE_P(Compositor, WaylandSway, ::testing::Values(SessionCase{Compositor::Sway, 1}), CaseName);
+
+TEST_P(WaylandSway, BorderCsdMakesTheProgramDrawItsOwnTitleBarAndBorderNormalGivesSwaysBack)
+{
+    const auto kov = wayland->Start({KOV_BINARY});
+    ASSERT_TRUE(WaitForFrame()) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    // Each border in turn, until the bar above the picture, wherever the window is now, is the
+    // one it asks for: the program's own exactly as it draws it (active or not), or sway's.
+    const std::string window = "[app_id=" + std::string(AppId) + "] ";
+    const struct {
+        const char* border;
+        bool own;
+    } borders[] = {{"border csd", true}, {"border normal", false}};
+    for (const auto& step : borders) {
+        ASSERT_TRUE(wayland->SwayCommand(window + step.border)) << step.border;
+        std::string seen = "no picture";
+        const bool shown = WaitUntil(
+            [&] {
+                const auto shot = wayland->CaptureOutput();
+                const auto placed = shot ? Matcher().Locate(*shot, 1) : std::nullopt;
+                if (!placed) {
+                    return false;
+                }
+                const int left = OutputX(*placed, 0);
+                const int top = OutputY(*placed, 0);
+                if (!step.own) {
+                    const auto sways = CompositorsBarAbove(*shot, left, top, 1);
+                    seen = sways.message();
+                    return static_cast<bool>(sways);
+                }
+                const int mismatches = std::min(BarMismatches(*shot, left, top, 1, {.active = true}),
+                                                BarMismatches(*shot, left, top, 1, {.active = false}));
+                seen = std::to_string(mismatches) + " pixels of the bar unlike the program's own";
+                return mismatches == 0;
+            },
+            10s, 100ms);
+        EXPECT_TRUE(shown) << step.border << ": " << seen;
+    }
+    ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+TEST_P(WaylandSway, InATileNarrowerThanTheWindowThePictureIsCentredAndCutEquallyOnBothSides)
+{
+    // The program's windows tile instead of floating: two of them side by side, each in half of
+    // the output less sway's 2-pixel borders (the session's configuration), 508 pixels where the
+    // window is 516 wide.
+    ASSERT_TRUE(wayland->SwayCommand("for_window [app_id=" + std::string(AppId) + "] floating disable"));
+    const auto first = wayland->Start({KOV_BINARY});
+    const auto second = wayland->Start({KOV_BINARY});
+    // Until both tiles show a picture cut equally on both sides: while sway lays out the second
+    // window, a tile may still show the window as it was.
+    constexpr int Border = 2;
+    const int half = wayland->OutputWidth() / 2;
+    std::string seen[2] = {"no picture", "no picture"};
+    const bool centred = WaitUntil(
+        [&] {
+            const auto shot = wayland->CaptureOutput();
+            int equal = 0;
+            for (int tile = 0; tile < 2 && shot; ++tile) {
+                const int from = tile * half + Border;
+                const int to = (tile + 1) * half - Border;
+                const auto placed = Matcher().LocateBetween(*shot, from, to);
+                if (placed) {
+                    const int cutLeft = from - placed->left;
+                    const int cutRight = placed->left + 512 - to;
+                    seen[tile] = std::to_string(cutLeft) + " columns cut on the left, " + std::to_string(cutRight) +
+                                 " on the right";
+                    equal += std::abs(cutLeft - cutRight) <= 1 ? 1 : 0;
+                }
+            }
+            return equal == 2;
+        },
+        20s, 100ms);
+    EXPECT_TRUE(centred) << "left tile: " << seen[0] << "; right tile: " << seen[1];
+    for (Process* kov : {first.get(), second.get()}) {
+        kov->Signal(SIGTERM);
+        EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+    }
 }
 
 // weston's kiosk shell and cage make every window as large as the output: the client area stays the

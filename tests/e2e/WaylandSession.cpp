@@ -1,9 +1,12 @@
 #include "WaylandSession.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <pwd.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -12,6 +15,10 @@ namespace kov::test {
 namespace {
 
 constexpr const char* Socket = "kov-test";
+
+// The user that compositors which refuse root run as when the tests run as root: a system user
+// of the tests' own, which scripts/install-deps test makes.
+constexpr const char* CompositorUser = "kovtest";
 
 // What a compositor's command line and environment are made from.
 struct Setting {
@@ -36,6 +43,11 @@ std::vector<std::string> WestonCommand(const Setting& setting, const std::string
             "--height=" + std::to_string(setting.height)};
 }
 
+// sway: no bar and no Xwayland, its own title bar and a 2-pixel border on every window (sway
+// makes a window of a fixed size like the program's float), and a plain background.
+constexpr const char* SwayConfig = "xwayland disable\ndefault_border normal 2\ndefault_floating_border normal 2\n"
+                                   "output * bg #406080 solid_color\n";
+
 std::vector<std::string> NoMore(const Setting&)
 {
     return {};
@@ -50,6 +62,13 @@ struct CompositorKind {
     int width = 1100;
     int height = 760;
     bool optional = false; // tests skip it when it cannot run here
+    // The Wayland socket's name, or the start of it where the compositor numbers it itself
+    // ("wayland-1").
+    const char* socket = Socket;
+    // It refuses to run as root (wlroots' compositors): run as CompositorUser when the tests run
+    // as root, with a clean environment. Its output (wlroots' X11 backend) is always a window of
+    // its width and height at scale 1.
+    bool unprivileged = false;
     bool ownBus = false;   // runs on a session bus of its own, as on a desktop
     // Run from a copy without the program's file capabilities: where the process may not gain
     // them (a container's bounding set), exec refuses a program that carries them.
@@ -59,9 +78,26 @@ struct CompositorKind {
     // mutter's nested backend passes on pointer motion only while a button is held; without
     // one, a client learns where the pointer is only when it enters its surface.
     bool motionOnlyWhenHeld = false;
-    std::vector<std::string> (*command)(const Setting&) = nullptr; // none: no session is set up
+    std::vector<std::string> (*command)(const Setting&) = nullptr;
     std::vector<std::string> (*environment)(const Setting&) = NoMore;
 };
+
+// A wlroots compositor: nested through its X11 backend, with the software renderer, in a window
+// of the backend's own size; it names its socket itself and refuses root.
+CompositorKind Wlroots(const char* program, std::vector<std::string> (*command)(const Setting&))
+{
+    return {.name = program,
+            .program = program,
+            .width = 1024,
+            .height = 768,
+            .optional = true,
+            .socket = "wayland-",
+            .unprivileged = true,
+            .command = command,
+            .environment = [](const Setting&) {
+                return std::vector<std::string>{"WLR_BACKENDS=x11", "WLR_RENDERER=pixman"};
+            }};
+}
 
 const CompositorKind& KindOf(Compositor compositor)
 {
@@ -112,8 +148,15 @@ const CompositorKind& KindOf(Compositor compositor)
             },
         .environment = [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; },
     };
-    static const CompositorKind sway{.name = "sway", .program = "sway", .optional = true};
-    static const CompositorKind cage{.name = "cage", .program = "cage", .optional = true};
+    static const CompositorKind sway = Wlroots("sway", [](const Setting& s) {
+        return std::vector<std::string>{"sway", "-c", s.directory + "/sway.conf"};
+    });
+    // cage runs one program and ends with it: a stand-in that only waits, while the programs
+    // under test come and go as clients of their own. -d: windows are decorated server side,
+    // which in cage means by no one, so that the program draws no title bar either.
+    static const CompositorKind cage = Wlroots("cage", [](const Setting&) {
+        return std::vector<std::string>{"cage", "-d", "--", "sleep", "infinity"};
+    });
     switch (compositor) {
     case Compositor::Weston:
         return weston;
@@ -144,6 +187,47 @@ std::optional<std::filesystem::path> OnPath(const std::string& program)
     return std::nullopt;
 }
 
+// The name of the socket in the folder whose name starts so, if there is one.
+std::optional<std::string> SocketIn(const std::string& folder, const std::string& start)
+{
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, unreadable)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code gone;
+        if (name.starts_with(start) && entry.is_socket(gone)) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+// CompositorUser's entry when the tests run as root, nullptr otherwise (the tests' own user runs
+// the compositor then). Throws CompositorUnavailable where that user is missing.
+const passwd* CompositorAccount()
+{
+    if (geteuid() != 0) {
+        return nullptr;
+    }
+    const passwd* user = getpwnam(CompositorUser);
+    if (user == nullptr) {
+        throw CompositorUnavailable(std::string("no user ") + CompositorUser +
+                                    " to run it as (scripts/install-deps test makes it)");
+    }
+    return user;
+}
+
+// What runs a command as the compositor's user: setpriv with its ids and groups where that is
+// not the tests' own user.
+std::vector<std::string> AsCompositorUser()
+{
+    const passwd* user = CompositorAccount();
+    if (user == nullptr) {
+        return {};
+    }
+    return {"setpriv", "--reuid", std::to_string(user->pw_uid), "--regid", std::to_string(user->pw_gid),
+            "--init-groups"};
+}
+
 // The compositor's window: the X server has no window manager, so it is the root window's only
 // child.
 std::optional<std::string> OnlyTopLevelWindow(const XSession& x)
@@ -164,16 +248,15 @@ std::optional<std::string> OnlyTopLevelWindow(const XSession& x)
 Compositor Runnable(Compositor compositor)
 {
     const CompositorKind& kind = KindOf(compositor);
-    if (kind.command == nullptr) {
-        throw CompositorUnavailable(std::string(kind.name) + (geteuid() == 0 ? " refuses to run as root"
-                                                                             : ": no session of it is set up here"));
-    }
     if (!OnPath(kind.program)) {
         const std::string missing = std::string(kind.program) + " is not installed";
         if (kind.optional) {
             throw CompositorUnavailable(missing);
         }
         throw std::runtime_error(missing + " (scripts/install-deps test installs it)");
+    }
+    if (kind.unprivileged) {
+        AsCompositorUser();
     }
     return compositor;
 }
@@ -196,7 +279,11 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
       runtimeDir_("kov-wayland")
 {
     const CompositorKind& kind = KindOf(compositor);
+    if (kind.unprivileged && outputScale != 1) {
+        throw std::invalid_argument(std::string(kind.name) + "'s output is at scale 1 only");
+    }
     std::ofstream(runtimeDir_.Path() + "/weston.ini") << WestonConfig;
+    std::ofstream(runtimeDir_.Path() + "/sway.conf") << SwayConfig;
     if (kind.privateCopy) {
         const std::filesystem::path copy = runtimeDir_.Path() + "/" + kind.program;
         std::filesystem::copy_file(OnPath(kind.program).value(), copy);
@@ -217,14 +304,31 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
     for (std::string& entry : kind.environment(setting)) {
         environment.push_back(std::move(entry));
     }
-    std::vector<std::string> command{"sh", "-c", "exec \"$@\" >\"$0\" 2>&1", runtimeDir_.Path() + "/compositor.log"};
+    // The compositor leads a process group of its own, which its helpers join (cage's program,
+    // sway's background): the session ends them all.
+    std::vector<std::string> command{"setsid"};
+    if (kind.unprivileged) {
+        // Its runtime directory is its user's own. The environment is only what it needs: none of
+        // the tests' own, such as a Wayland display that would make wlroots nest in it instead.
+        if (const passwd* owner = CompositorAccount();
+            owner != nullptr && chown(runtimeDir_.Path().c_str(), owner->pw_uid, owner->pw_gid) != 0) {
+            throw std::runtime_error("cannot give " + runtimeDir_.Path() + " to " + CompositorUser);
+        }
+        const std::vector<std::string> user = AsCompositorUser();
+        command.insert(command.end(), user.begin(), user.end());
+        command.insert(command.end(), {"env", "-i", "PATH=/usr/bin:/bin", "HOME=" + runtimeDir_.Path()});
+        std::copy_if(environment.begin(), environment.end(), std::back_inserter(command),
+                     [](const std::string& entry) { return !entry.ends_with('='); });
+    }
+    command.insert(command.end(), {"sh", "-c", "exec \"$@\" >\"$0\" 2>&1", runtimeDir_.Path() + "/compositor.log"});
     for (std::string& argument : kind.command(setting)) {
         command.push_back(std::move(argument));
     }
     compositor_ = std::make_unique<Process>(command, environment);
     const bool ready = WaitUntil(
-        [this] {
-            if (!std::filesystem::exists(runtimeDir_.Path() + "/" + Socket) || !compositor_->Running()) {
+        [this, &kind] {
+            socket_ = SocketIn(runtimeDir_.Path(), kind.socket).value_or("");
+            if (socket_.empty() || !compositor_->Running()) {
                 return false;
             }
             outputWindow_ = OnlyTopLevelWindow(x_).value_or("");
@@ -266,13 +370,19 @@ void WaylandSession::StartBus()
 
 WaylandSession::~WaylandSession()
 {
-    for (auto* process : {&compositor_, &bus_}) {
-        if (*process && (*process)->Running()) {
-            (*process)->Signal(SIGTERM);
-            (*process)->WaitFor(5s);
-        }
-        process->reset();
+    // The compositor's whole group, even where the compositor has ended (KillCompositor): what
+    // it started may still run.
+    if (compositor_) {
+        compositor_->SignalGroup(SIGTERM);
+        compositor_->WaitFor(5s);
+        compositor_->SignalGroup(SIGKILL);
+        compositor_.reset();
     }
+    if (bus_ && bus_->Running()) {
+        bus_->Signal(SIGTERM);
+        bus_->WaitFor(5s);
+    }
+    bus_.reset();
 }
 
 int WaylandSession::OutputWidth() const
@@ -287,7 +397,7 @@ int WaylandSession::OutputHeight() const
 
 std::vector<std::string> WaylandSession::Environment() const
 {
-    std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + std::string(Socket),
+    std::vector<std::string> environment{"DISPLAY=" + x_.Display(), "WAYLAND_DISPLAY=" + socket_,
                                          "XDG_RUNTIME_DIR=" + runtimeDir_.Path(), WaylandLeakCheckOptions()};
     if (bus_) {
         environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_.Path() + "/bus");
@@ -301,6 +411,17 @@ std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& a
     std::vector<std::string> all = Environment();
     all.insert(all.end(), environment.begin(), environment.end());
     return std::make_unique<Process>(argv, all, stdoutPipe, withStderr);
+}
+
+std::optional<std::string> WaylandSession::SwayCommand(const std::string& command) const
+{
+    const auto ipc = SocketIn(runtimeDir_.Path(), "sway-ipc.");
+    if (kind_ != Compositor::Sway || !ipc) {
+        return std::nullopt;
+    }
+    std::vector<std::string> argv = AsCompositorUser();
+    argv.insert(argv.end(), {"swaymsg", "-s", runtimeDir_.Path() + "/" + *ipc, command});
+    return OutputOf(argv, {});
 }
 
 void WaylandSession::KillCompositor()

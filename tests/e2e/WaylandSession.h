@@ -17,9 +17,9 @@ enum class Compositor {
     Kiosk,  // weston's kiosk shell: every window is made as large as the output
     Mutter, // GNOME's compositor, nested, on Mesa's software GL: the client decorates its window
     KWin,   // KDE's compositor, QPainter renderer: it decorates windows itself (xdg-decoration)
-    // wlroots compositors, which refuse to run as root. No session of either as an unprivileged
-    // user is set up: tests on them are always skipped, with the reason.
-    Sway, // decorates windows itself (xdg-decoration)
+    // wlroots' compositors, which refuse to run as root: when the tests run as root, they run as
+    // a system user of the tests' own (kovtest), at output scale 1 only.
+    Sway, // a tiling compositor; it decorates windows itself (xdg-decoration), floats fixed-size ones
     Cage, // a kiosk: every window as large as the output
 };
 
@@ -71,6 +71,9 @@ public:
     // Real key presses and button clicks (xdotool's key and click arguments), where the
     // pointer is.
     bool Xdotool(const std::vector<std::string>& arguments) const { return x_.Xdotool(arguments); }
+    // Runs a command of sway's (swaymsg's argument: "[app_id=...] border csd"); what it answered,
+    // or nullopt if it failed or the session is not sway's.
+    std::optional<std::string> SwayCommand(const std::string& command) const;
     // Ends the compositor at once, as a crash would.
     void KillCompositor();
     // What the compositor logged, for failure messages.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<Process> bus_;
     std::unique_ptr<Process> compositor_;
     std::string outputWindow_;
+    std::string socket_; // the Wayland socket's name in the runtime directory
 };
 
 // The leak check's options for a program in a Wayland session: the suppressions of leaks that
