@@ -110,7 +110,12 @@ const CompositorKind& KindOf(Compositor compositor)
                                                 Socket, "--width", std::to_string(s.width), "--height",
                                                 std::to_string(s.height), "--scale", std::to_string(s.scale)};
             },
-        .environment = [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; },
+        // Without permission checks KWin offers every client its privileged protocols, the fake
+        // input that the touch tests put their fingers down with among them.
+        .environment =
+            [](const Setting&) {
+                return std::vector<std::string>{"KWIN_COMPOSE=Q", "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"};
+            },
     };
     static const CompositorKind sway{.name = "sway", .program = "sway", .optional = true};
     static const CompositorKind cage{.name = "cage", .program = "cage", .optional = true};
@@ -224,7 +229,7 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
     compositor_ = std::make_unique<Process>(command, environment);
     const bool ready = WaitUntil(
         [this] {
-            if (!std::filesystem::exists(runtimeDir_.Path() + "/" + Socket) || !compositor_->Running()) {
+            if (!std::filesystem::exists(DisplaySocket()) || !compositor_->Running()) {
                 return false;
             }
             outputWindow_ = OnlyTopLevelWindow(x_).value_or("");
@@ -293,6 +298,11 @@ std::vector<std::string> WaylandSession::Environment() const
         environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_.Path() + "/bus");
     }
     return environment;
+}
+
+std::string WaylandSession::DisplaySocket() const
+{
+    return runtimeDir_.Path() + "/" + Socket;
 }
 
 std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe,
