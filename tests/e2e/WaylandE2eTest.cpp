@@ -707,15 +707,17 @@ protected:
         }
     }
 
-    // The program started, its playback running: where its picture is, which the touches below
-    // go by.
-    bool StartRunning()
+    // Starts the program; true once its picture is on show where it settled (which the touches
+    // below go by), and if `running`, once its playback has moved on a frame: its loop runs.
+    bool StartKov(bool running)
     {
         kov = wayland->Start({KOV_BINARY});
-        const auto placed = WaitForFrame();
-        const auto running = placed ? WaitForFrame(placed->slot) : std::nullopt;
-        picture = running.value_or(FrameMatcher::Placement{-1, 0, 0});
-        return running.has_value();
+        auto placed = WaitForFrame();
+        if (placed && running) {
+            placed = WaitForFrame(placed->slot);
+        }
+        picture = placed.value_or(FrameMatcher::Placement{-1, 0, 0});
+        return placed.has_value();
     }
 
     // A finger on a client pixel, at its point of the compositor's global space (where the
@@ -735,7 +737,7 @@ INSTANTIATE_TEST_SUITE_P(Compositor, WaylandTouch, ::testing::Values(SessionCase
 
 TEST_P(WaylandTouch, ATapTurnsScrubbingOnWhereEachMoveStepsOneFrameAndTheNextLiftTurnsItOff)
 {
-    ASSERT_TRUE(StartRunning()) << "the playback did not start; the compositor logged:\n" << wayland->Log();
+    ASSERT_TRUE(StartKov(true)) << "the playback did not start; the compositor logged:\n" << wayland->Log();
     // The tap's move sets a fast pace (the picture's middle: about 9 ms a frame), its click turns
     // scrubbing on; the playback runs on until the first scrub move.
     ASSERT_TRUE(Tap(258, 194));
@@ -796,7 +798,7 @@ TEST_P(WaylandTouch, ATapTurnsScrubbingOnWhereEachMoveStepsOneFrameAndTheNextLif
 
 TEST_P(WaylandTouch, ADoubleTapEndsTheProgramWithStatusZero)
 {
-    ASSERT_TRUE(StartRunning()) << "the playback did not start; the compositor logged:\n" << wayland->Log();
+    ASSERT_TRUE(StartKov(false)) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
     ASSERT_TRUE(touch->DoubleTap(GlobalX(258), GlobalY(194)));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
