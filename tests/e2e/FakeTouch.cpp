@@ -74,26 +74,49 @@ FakeTouch::~FakeTouch()
 
 bool FakeTouch::Down(int x, int y)
 {
-    ++finger_;
-    org_kde_kwin_fake_input_touch_down(input_, finger_, wl_fixed_from_int(x), wl_fixed_from_int(y));
-    return Commit();
+    PutDown(x, y);
+    return Sync();
 }
 
 bool FakeTouch::MoveTo(int x, int y)
 {
     org_kde_kwin_fake_input_touch_motion(input_, finger_, wl_fixed_from_int(x), wl_fixed_from_int(y));
-    return Commit();
+    org_kde_kwin_fake_input_touch_frame(input_);
+    return Sync();
 }
 
 bool FakeTouch::Up()
 {
-    org_kde_kwin_fake_input_touch_up(input_, finger_);
-    return Commit();
+    Lift();
+    return Sync();
 }
 
-bool FakeTouch::Commit()
+bool FakeTouch::DoubleTap(int x, int y)
 {
+    // Both taps sent at once: the compositor stamps them with the times it handles them at,
+    // which a round trip between them would set apart.
+    for (int tap = 0; tap < 2; ++tap) {
+        PutDown(x, y);
+        Lift();
+    }
+    return Sync();
+}
+
+void FakeTouch::PutDown(int x, int y)
+{
+    ++finger_;
+    org_kde_kwin_fake_input_touch_down(input_, finger_, wl_fixed_from_int(x), wl_fixed_from_int(y));
     org_kde_kwin_fake_input_touch_frame(input_);
+}
+
+void FakeTouch::Lift()
+{
+    org_kde_kwin_fake_input_touch_up(input_, finger_);
+    org_kde_kwin_fake_input_touch_frame(input_);
+}
+
+bool FakeTouch::Sync()
+{
     // The compositor handles requests in order: once it answers the round trip, it has handled
     // every one before it.
     return wl_display_roundtrip(display_.get()) >= 0;

@@ -23,17 +23,21 @@ public:
     FakeTouch(const FakeTouch&) = delete;
     FakeTouch& operator=(const FakeTouch&) = delete;
 
-    // Each returns once the compositor has handled it, and false if the connection failed.
+    // A finger put down, moved and lifted. Each returns once the compositor has handled it, and
+    // false if the connection failed.
     bool Down(int x, int y);
     bool MoveTo(int x, int y);
     bool Up();
     bool Tap(int x, int y) { return Down(x, y) && Up(); }
     // Two taps in quick succession, at the same point.
-    bool DoubleTap(int x, int y) { return Tap(x, y) && Tap(x, y); }
+    bool DoubleTap(int x, int y);
 
 private:
-    // Ends the touch frame and waits until the compositor has read everything sent.
-    bool Commit();
+    // Each sends one request and ends its touch frame.
+    void PutDown(int x, int y);
+    void Lift();
+    // Waits until the compositor has handled everything sent.
+    bool Sync();
 
     struct Disconnect {
         void operator()(wl_display* display) const;
