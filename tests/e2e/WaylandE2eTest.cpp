@@ -742,7 +742,7 @@ TEST_P(WaylandTouch, ATapTurnsScrubbingOnWhereEachMoveStepsOneFrameAndTheNextLif
     // scrubbing on; the playback runs on until the first scrub move.
     ASSERT_TRUE(Tap(258, 194));
     // A finger put down away from the tap (no double tap) moves the pointer there: one step,
-    // then the playback holds. Running, it would show a new frame every few milliseconds.
+    // then the playback holds. Running, it would show new frames many times a second.
     int x = 150;
     int y = 100;
     ASSERT_TRUE(Down(x, y));
