@@ -8,9 +8,11 @@
 // that make the window's look run on weston and on mutter, each at output scales 1 and 2; KWin
 // and sway, which decorate windows themselves, and weston's kiosk shell and cage, which make
 // every window as large as the output, have tests of their own, and so do sway's decoration
-// switch and its tiles. A compositor that cannot run here is skipped with the reason.
+// switch and its tiles; on KWin a finger, put down through its fake input, does what the
+// pointer does. A compositor that cannot run here is skipped with the reason.
 
 #include "AppId.h"
+#include "FakeTouch.h"
 #include "FrameMatcher.h"
 #include "Layout.h"
 #include "TitleBarLook.h"
@@ -781,6 +783,123 @@ TEST_P(WaylandSway, InATileNarrowerThanTheWindowThePictureIsCentredAndCutEqually
     }
 }
 
+// A finger on KWin does what the pointer does, put down through KWin's fake input: a tap is a
+// click, which turns scrubbing on, where every move of a finger steps one frame (forward moving
+// down or level, back moving up) and the playback holds in between; the next lift turns it off
+// again; a double tap ends the program with status 0.
+class WaylandTouch : public WaylandE2e {
+protected:
+    void SetUp() override
+    {
+        WaylandE2e::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        try {
+            touch = std::make_unique<FakeTouch>(*wayland);
+        } catch (const std::runtime_error& reason) {
+            FAIL() << "no touch through fake input: " << reason.what() << "; the compositor logged:\n"
+                   << wayland->Log();
+        }
+    }
+
+    // Starts the program; true once its picture is on show where it settled (which the touches
+    // below go by), and if `running`, once its playback has moved on a frame: its loop runs.
+    bool StartKov(bool running)
+    {
+        kov = wayland->Start({KOV_BINARY});
+        auto placed = WaitForFrame();
+        if (placed && running) {
+            placed = WaitForFrame(placed->slot);
+        }
+        picture = placed.value_or(FrameMatcher::Placement{-1, 0, 0});
+        return placed.has_value();
+    }
+
+    // A finger on a client pixel, at its point of the compositor's global space (where the
+    // output lies at the origin).
+    bool Down(int clientX, int clientY) const { return touch->Down(GlobalX(clientX), GlobalY(clientY)); }
+    bool MoveTo(int clientX, int clientY) const { return touch->MoveTo(GlobalX(clientX), GlobalY(clientY)); }
+    bool Tap(int clientX, int clientY) const { return touch->Tap(GlobalX(clientX), GlobalY(clientY)); }
+    int GlobalX(int clientX) const { return OutputX(picture, clientX) / Scale(); }
+    int GlobalY(int clientY) const { return OutputY(picture, clientY) / Scale(); }
+
+    std::unique_ptr<FakeTouch> touch;
+    std::unique_ptr<Process> kov;
+    FrameMatcher::Placement picture{};
+};
+
+INSTANTIATE_TEST_SUITE_P(Compositor, WaylandTouch, ::testing::Values(SessionCase{Compositor::KWin, 1}), CaseName);
+
+TEST_P(WaylandTouch, ATapTurnsScrubbingOnWhereEachMoveStepsOneFrameAndTheNextLiftTurnsItOff)
+{
+    ASSERT_TRUE(StartKov(true)) << "the playback did not start; the compositor logged:\n" << wayland->Log();
+    // The tap's move sets a fast pace (the picture's middle: about 9 ms a frame), its click turns
+    // scrubbing on; the playback runs on until the first scrub move.
+    ASSERT_TRUE(Tap(258, 194));
+    // A finger put down away from the tap (no double tap) moves the pointer there: one step,
+    // then the playback holds. Running, it would show new frames many times a second.
+    int x = 150;
+    int y = 100;
+    ASSERT_TRUE(Down(x, y));
+    using Clock = std::chrono::steady_clock;
+    int held = -1;
+    auto since = Clock::now();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const int slot = SlotOnShow(picture);
+            if (slot != held) {
+                held = slot;
+                since = Clock::now();
+            }
+            return held >= 0 && Clock::now() - since > 700ms;
+        },
+        10s, 10ms))
+        << "the playback did not hold with the finger down";
+
+    // Each move one frame, once the one before it is on show; back is the one direction a
+    // running playback never takes.
+    const struct {
+        int dx, dy;
+        int step;
+    } moves[] = {{0, 20, 1}, {0, 20, 1}, {20, 0, 1}, {0, -20, -1}, {0, -20, -1}, {-20, 0, 1}};
+    for (const auto& move : moves) {
+        x += move.dx;
+        y += move.dy;
+        const int expected = (held + move.step + FrameCount) % FrameCount;
+        ASSERT_TRUE(MoveTo(x, y));
+        ASSERT_TRUE(WaitUntil([&] { return SlotOnShow(picture) == expected; }, 10s, 10ms))
+            << "a move by " << move.dx << "," << move.dy << " from frame " << held << " did not show frame "
+            << expected << "; it shows " << SlotOnShow(picture);
+        held = expected;
+    }
+
+    // The lift is a click, which turns scrubbing off: the playback runs on by itself.
+    ASSERT_TRUE(touch->Up());
+    int changes = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const int slot = SlotOnShow(picture);
+            if (slot >= 0 && slot != held) {
+                held = slot;
+                ++changes;
+            }
+            return changes >= 3;
+        },
+        10s, 10ms))
+        << "the playback did not run on after the lift";
+    ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+TEST_P(WaylandTouch, ADoubleTapEndsTheProgramWithStatusZero)
+{
+    ASSERT_TRUE(StartKov(false)) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+    ASSERT_TRUE(touch->DoubleTap(GlobalX(258), GlobalY(194)));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+// weston's kiosk shell and cage make every window as large as the output: the client area stays the
 // weston's kiosk shell and cage make every window as large as the output: the client area stays the
 // program's own size, unscaled and whole, in the middle of the output on black, and pointer
 // positions keep the picture's scale.

@@ -146,7 +146,12 @@ const CompositorKind& KindOf(Compositor compositor)
                                                 Socket, "--width", std::to_string(s.width), "--height",
                                                 std::to_string(s.height), "--scale", std::to_string(s.scale)};
             },
-        .environment = [](const Setting&) { return std::vector<std::string>{"KWIN_COMPOSE=Q"}; },
+        // Without permission checks KWin offers every client its privileged protocols, the fake
+        // input that the touch tests put their fingers down with among them.
+        .environment =
+            [](const Setting&) {
+                return std::vector<std::string>{"KWIN_COMPOSE=Q", "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"};
+            },
     };
     static const CompositorKind sway = Wlroots("sway", [](const Setting& s) {
         return std::vector<std::string>{"sway", "-c", s.directory + "/sway.conf"};
@@ -403,6 +408,11 @@ std::vector<std::string> WaylandSession::Environment() const
         environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtimeDir_.Path() + "/bus");
     }
     return environment;
+}
+
+std::string WaylandSession::DisplaySocket() const
+{
+    return runtimeDir_.Path() + "/" + socket_;
 }
 
 std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe,

@@ -52,6 +52,8 @@ public:
     // The environment of a program in this session: the Wayland display, the X display too, as
     // a desktop session that runs X programs has it, and the session's bus where it has one.
     std::vector<std::string> Environment() const;
+    // The path of the compositor's Wayland socket, for a connection of the test's own.
+    std::string DisplaySocket() const;
     // Starts a program in the session, with more environment entries if given.
     std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr,
                                    bool withStderr = false, const std::vector<std::string>& environment = {}) const;
