@@ -13,7 +13,7 @@
 // compositor's output window, when COMMAND is a Wayland client shown in it); each run then
 // starts only once none of the pictures is in it any more (the last run's may linger there).
 // The second form measures kov with its own frame 0 or frame 1, exactly: kov steps to frame 1
-// as soon as it has loaded its other frames, some 20 ms after frame 0 is up, so a poll can miss
+// as soon as it has loaded its other frames, some 40 ms after frame 0 is up, so a poll can miss
 // frame 0.
 
 #include "PictureSearch.h"

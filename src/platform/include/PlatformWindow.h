@@ -37,10 +37,10 @@
 // other throws RuntimeError (OwnPicture). Put sends the picture to the display at once; when it
 // reaches the screen is the display's affair (an X server copies it at once, a Wayland compositor
 // takes it with its next frame, and KOV holds a picture back until the compositor has drawn the
-// one before). Only the second Put may wait, at most FirstPictureWait, for the display to draw
-// the first picture: the display has the cores to itself while it puts the window up, and the
-// second picture goes up as soon as the first is on show. The window keeps the picture on show
-// alive until the next Put; pictures never change once made.
+// one before). Only the first Put may wait, at most FirstPictureWait, for the display to draw
+// its picture: the display has the cores to itself while it puts the window up, and the second
+// picture goes up as soon as it is put. The window keeps the picture on show alive until the
+// next Put; pictures never change once made.
 //
 // Scale. A back end may show each client-area pixel as a block of scale x scale display pixels,
 // the scale from 1 to MaximumScale whatever the display announces, with the edge and the picture
@@ -71,7 +71,7 @@ namespace kov {
 inline constexpr std::chrono::seconds ShowWait{20};
 // The longest a back end waits for the display to answer; a display that takes longer is lost.
 inline constexpr std::chrono::seconds AnswerWait{20};
-// The longest the second Put waits for the first picture to be drawn.
+// The longest the first Put waits for its picture to be drawn.
 inline constexpr std::chrono::seconds FirstPictureWait{1};
 // How often a wait for the display looks for a termination signal.
 inline constexpr std::chrono::milliseconds TerminationCheck{20};

@@ -218,15 +218,16 @@ void Window::Put(const PictureRef& picture)
     // wait that follows; and what goes up is sent at once, so that it is on show during that
     // wait, not after it.
     Dispatch(0);
-    AwaitFirstPictureDrawn();
     pictures_->Put(picture, scale_, PictureLayer::Clock::now());
     connection_.Flush();
+    AwaitFirstPictureDrawn();
 }
 
 void Window::AwaitFirstPictureDrawn()
 {
     // The compositor puts the window up with the first picture: the cores are left to it, not
-    // taken by the wait that follows this put, and this picture goes up as soon as it may.
+    // taken by the work that follows (the other pictures, the busy wait), and the next picture
+    // then goes up as soon as it is put.
     if (firstPictureAwaited_ || !pictures_ || !pictures_->FirstOnItsWay()) {
         return;
     }

@@ -26,8 +26,10 @@ namespace kov {
 
 class FramePictures {
 public:
-    // How long the other pictures wait after they are first asked for.
-    static constexpr std::chrono::milliseconds RestDelay{20};
+    // How long the other pictures wait after they are first asked for: frame 0 is then on its
+    // way to the screen, and decoding beside the display server and the compositor (the window's
+    // first Put waits for a compositor to draw it) would hold that up on the same cores.
+    static constexpr std::chrono::milliseconds RestDelay{40};
 
     // Starts the workers at once; they make the pictures with the window's MakePicture. Throws
     // RuntimeError when a worker cannot be started. The workers never take SIGTERM or SIGINT.
