@@ -265,47 +265,6 @@ std::string TargetOf(pid_t pid, int descriptor)
         .string();
 }
 
-// weston without a screen or input, its socket in a folder of its own; without xdg-shell if
-// asked (the full-screen shell has none).
-class HeadlessWeston {
-public:
-    explicit HeadlessWeston(bool withWindows) : dir_("kov-faults")
-    {
-        std::vector<std::string> argv{"weston",
-                                      "--backend=headless-backend.so",
-                                      "--use-pixman",
-                                      "--no-config",
-                                      "--idle-time=0",
-                                      "--socket=kov-faults",
-                                      "--log=" + dir_.Path() + "/weston.log"};
-        if (!withWindows) {
-            argv.emplace_back("--shell=fullscreen-shell.so");
-        }
-        weston_ = std::make_unique<Process>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir_.Path()});
-        if (!WaitUntil([&] { return std::filesystem::exists(dir_.Path() + "/kov-faults"); }, 20s)) {
-            throw std::runtime_error("weston did not start");
-        }
-    }
-    ~HeadlessWeston()
-    {
-        Continue();
-        weston_.reset();
-    }
-    HeadlessWeston(const HeadlessWeston&) = delete;
-    HeadlessWeston& operator=(const HeadlessWeston&) = delete;
-
-    std::vector<std::string> Environment() const
-    {
-        return {"XDG_RUNTIME_DIR=" + dir_.Path(), "WAYLAND_DISPLAY=kov-faults", "DISPLAY=", WaylandLeakCheckOptions()};
-    }
-    pid_t Pid() const { return weston_->Pid(); }
-    void Continue() const { weston_->Signal(SIGCONT); }
-
-private:
-    TemporaryFolder dir_;
-    std::unique_ptr<Process> weston_;
-};
-
 // A client of the X server of its own, doing to the program's window what another client can.
 class OtherXClient {
 public:

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <tuple>
 
 namespace kov::test {
@@ -1001,15 +1002,9 @@ TEST(WaylandE2eEnd, NoHelperProgramRunsEvenWithoutASessionBus)
 // up and runs without input, and a termination signal still ends it normally.
 TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)
 {
-    const TemporaryFolder folder("kov-headless");
-    const std::string& dir = folder.Path();
-    Process weston({"weston", "--backend=headless-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
-                    "--socket=kov-headless", "--log=" + dir + "/weston.log"},
-                   {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=", "DISPLAY="});
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/kov-headless"); }, 20s));
+    const HeadlessWeston weston(true);
     int out = -1;
-    Process echo({INPUT_ECHO_BINARY, "10"},
-                 {"XDG_RUNTIME_DIR=" + dir, "WAYLAND_DISPLAY=kov-headless", "DISPLAY=", WaylandLeakCheckOptions()}, &out);
+    Process echo({INPUT_ECHO_BINARY, "10"}, weston.Environment(), &out);
     OutputLines lines(out);
     EXPECT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
     for (int pump = 0; pump < 3; ++pump) {
@@ -1017,8 +1012,28 @@ TEST(WaylandE2eEnd, WithoutASeatItRunsWithoutInputAndEndsNormally)
     }
     echo.Signal(SIGTERM);
     EXPECT_EQ(echo.WaitFor(10s), std::optional<int>(0));
-    weston.Signal(SIGTERM);
-    weston.WaitFor(5s);
+}
+
+// The cursor theme is read once the window is up, before any pointer comes (there is none here),
+// so that the pointer's first entry finds it read and the playback does not pause for it. The
+// theme's cursors live in a memory file of libwayland-cursor's own, mapped once it is read.
+TEST(WaylandE2eEnd, TheCursorThemeIsReadBeforeAnyPointerEnters)
+{
+    const HeadlessWeston weston(true);
+    Process kov({KOV_BINARY}, weston.Environment());
+    const auto themeMapped = [&] {
+        std::ifstream maps("/proc/" + std::to_string(kov.Pid()) + "/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            if (line.find("memfd:wayland-cursor") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(themeMapped, 20s)) << "the cursor theme was not read";
+    kov.Signal(SIGTERM);
+    EXPECT_EQ(kov.WaitFor(10s), std::optional<int>(0));
 }
 
 // The program under valgrind's memcheck in a Wayland session, its own title bar drawn: a short

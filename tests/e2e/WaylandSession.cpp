@@ -466,6 +466,32 @@ std::string WaylandSession::Log() const
     return text.str();
 }
 
+HeadlessWeston::HeadlessWeston(bool withWindows) : dir_("kov-headless")
+{
+    std::vector<std::string> argv{"weston",       "--backend=headless-backend.so",
+                                  "--use-pixman", "--no-config",
+                                  "--idle-time=0", "--socket=kov-headless",
+                                  "--log=" + dir_.Path() + "/weston.log"};
+    if (!withWindows) {
+        argv.emplace_back("--shell=fullscreen-shell.so");
+    }
+    weston_ = std::make_unique<Process>(argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir_.Path()});
+    if (!WaitUntil([&] { return std::filesystem::exists(dir_.Path() + "/kov-headless"); }, 20s)) {
+        throw std::runtime_error("weston did not start");
+    }
+}
+
+HeadlessWeston::~HeadlessWeston()
+{
+    Continue();
+    weston_.reset();
+}
+
+std::vector<std::string> HeadlessWeston::Environment() const
+{
+    return {"XDG_RUNTIME_DIR=" + dir_.Path(), "WAYLAND_DISPLAY=kov-headless", "DISPLAY=", WaylandLeakCheckOptions()};
+}
+
 std::string WaylandLeakCheckOptions()
 {
     return "LSAN_OPTIONS=suppressions=" KOV_WAYLAND_LSAN_SUPPRESSIONS ":print_suppressions=0";

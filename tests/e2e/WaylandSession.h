@@ -7,6 +7,7 @@
 
 #include "XSession.h"
 
+#include <csignal>
 #include <stdexcept>
 #include <string>
 
@@ -92,6 +93,26 @@ private:
     std::unique_ptr<Process> compositor_;
     std::string outputWindow_;
     std::string socket_; // the Wayland socket's name in the runtime directory
+};
+
+// weston without a screen or input (no seat at all), its socket in a folder of its own; without
+// xdg-shell if asked (the full-screen shell has none).
+class HeadlessWeston {
+public:
+    explicit HeadlessWeston(bool withWindows);
+    ~HeadlessWeston();
+    HeadlessWeston(const HeadlessWeston&) = delete;
+    HeadlessWeston& operator=(const HeadlessWeston&) = delete;
+
+    // A client's environment: the socket, no X display, the leak check's options.
+    std::vector<std::string> Environment() const;
+    pid_t Pid() const { return weston_->Pid(); }
+    // Lets a weston stopped with SIGSTOP go on.
+    void Continue() const { weston_->Signal(SIGCONT); }
+
+private:
+    TemporaryFolder dir_;
+    std::unique_ptr<Process> weston_;
 };
 
 // The leak check's options for a program in a Wayland session: the suppressions of leaks that
