@@ -140,7 +140,7 @@ void SharedMemoryImage::Fill(std::span<const FilledRect> rects)
     first = std::max(first, 0);
     last = std::min(last, size_.height);
     const std::size_t rowBytes = static_cast<std::size_t>(size_.width) * UpscalePixelBytes;
-    constexpr std::size_t BandBytes = 64 * 1024;
+    constexpr std::size_t BandBytes = std::size_t{64} * 1024;
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, BandBytes / std::max<std::size_t>(rowBytes, 1)));
     std::vector<std::uint32_t> band;
     for (int top = first; top < last; top += bandRows) {
