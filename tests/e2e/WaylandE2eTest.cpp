@@ -810,6 +810,16 @@ protected:
     {
         kov = wayland->Start({KOV_BINARY});
         auto placed = WaitForFrame();
+        // The pointer well away from the window, where it can send it nothing: only the finger
+        // moves it then.
+        if (placed) {
+            const bool windowOnTheLeft = OutputX(*placed, KovLayout.clientWidth / 2) < wayland->OutputWidth() / 2;
+            const bool windowAtTheTop = OutputY(*placed, KovLayout.clientHeight / 2) < wayland->OutputHeight() / 2;
+            if (!wayland->PointAt(windowOnTheLeft ? wayland->OutputWidth() - 2 : 1,
+                                  windowAtTheTop ? wayland->OutputHeight() - 2 : 1)) {
+                return false;
+            }
+        }
         if (placed && running) {
             placed = WaitForFrame(placed->slot);
         }
