@@ -41,6 +41,25 @@ private:
     std::uint32_t* pixels_;
 };
 
+// Repeats a read or write (`transfer`, given how many bytes are done) until all `count` bytes
+// are through, again after a signal; throws SharedMemoryError naming `step` when it fails or
+// comes to an end first.
+template <typename Transfer>
+void TransferAll(const char* step, std::size_t count, Transfer transfer)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t moved = transfer(done);
+        if (moved < 0 && errno == EINTR) {
+            continue;
+        }
+        if (moved <= 0) {
+            throw SharedMemoryError(step, moved < 0 ? errno : EIO);
+        }
+        done += static_cast<std::size_t>(moved);
+    }
+}
+
 } // namespace
 
 SharedMemoryImage::SharedMemoryImage(ImageSize size, Access access)
@@ -80,35 +99,17 @@ void SharedMemoryImage::Unmap()
 void SharedMemoryImage::Read(std::size_t offset, void* bytes, std::size_t count) const
 {
     auto* to = static_cast<char*>(bytes);
-    while (count > 0) {
-        const ssize_t read = pread(fd_.Get(), to, count, static_cast<off_t>(offset));
-        if (read < 0 && errno == EINTR) {
-            continue;
-        }
-        if (read <= 0) {
-            throw SharedMemoryError("read", read < 0 ? errno : EIO);
-        }
-        to += read;
-        offset += static_cast<std::size_t>(read);
-        count -= static_cast<std::size_t>(read);
-    }
+    TransferAll("read", count, [&](std::size_t done) {
+        return pread(fd_.Get(), to + done, count - done, static_cast<off_t>(offset + done));
+    });
 }
 
 void SharedMemoryImage::Write(std::size_t offset, const void* bytes, std::size_t count)
 {
     const auto* from = static_cast<const char*>(bytes);
-    while (count > 0) {
-        const ssize_t written = pwrite(fd_.Get(), from, count, static_cast<off_t>(offset));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            throw SharedMemoryError("write", written < 0 ? errno : EIO);
-        }
-        from += written;
-        offset += static_cast<std::size_t>(written);
-        count -= static_cast<std::size_t>(written);
-    }
+    TransferAll("write", count, [&](std::size_t done) {
+        return pwrite(fd_.Get(), from + done, count - done, static_cast<off_t>(offset + done));
+    });
 }
 
 void SharedMemoryImage::Fill(std::span<const FilledRect> rects)
