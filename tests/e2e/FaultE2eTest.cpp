@@ -117,8 +117,11 @@ const std::vector<FaultCase> Cases{
      Trigger::DestroyWindow,
      1,
      "kov: the window was destroyed by another X client"},
+#ifndef KOV_SANITIZED
+    // The sanitizers' runtime needs file descriptors of its own (it checks memory through a pipe).
     {"NoFileDescriptorLeft", Desktop::X11, Kov(), Shim("descriptors"), Trigger::None, 1,
      "the program has no file descriptor left"},
+#endif
     {"VersionToAFullDisk",
      Desktop::None,
      Kov({"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"}, {"--version"}),
@@ -347,11 +350,6 @@ protected:
 TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
 {
     const FaultCase& fault = GetParam();
-#ifdef KOV_SANITIZED
-    if (std::ranges::find(fault.environment, "KOV_FAULT=descriptors") != fault.environment.end()) {
-        GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own (it checks memory through a pipe)";
-    }
-#endif
     std::unique_ptr<XSession> x;
     std::unique_ptr<HeadlessWeston> weston;
     std::unique_ptr<HostileSession> hostile;

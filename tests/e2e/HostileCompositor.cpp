@@ -6,7 +6,7 @@
 //     hostile_compositor SOCKET MODE
 //
 // It listens on the socket SOCKET in $XDG_RUNTIME_DIR, prints "ready" once it does,
-// "committed" at the first buffer committed to a window, and "still connected" three seconds
+// "committed" at the first buffer committed to a window, and "still connected" 1.5 seconds
 // after the window showed if its client still has it; it runs until SIGTERM or SIGINT. A pool of
 // an impossible size is a protocol error, as in every compositor. The modes:
 //   normal                   behaves: the tests' control
@@ -100,7 +100,7 @@ constexpr int FloodPeriodMs = 1;     // the flood's timer
 constexpr int MovesPerFloodTick = 2; // so 2,000 moves a second
 constexpr int ProtocolErrorDelayMs = 300;
 // How long after its window shows a client that is still connected is said to be ("still connected").
-constexpr int StillConnectedAfterMs = 3000;
+constexpr int StillConnectedAfterMs = 1500;
 
 std::uint32_t NowMs()
 {

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,6 +269,12 @@ int MappingsNamed(const std::string& name, pid_t pid)
         count += line.find(name) != std::string::npos ? 1 : 0;
     }
     return count;
+}
+
+bool MayDoWithoutWhatIsMissing()
+{
+    const char* installed = std::getenv("KOV_TEST_EVERYTHING_INSTALLED");
+    return installed == nullptr || std::string_view(installed) != "1";
 }
 
 } // namespace kov::test

@@ -108,6 +108,11 @@ int MappingsNamed(const std::string& name, pid_t pid);
 // Only the lines that start with the given word.
 std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& word);
 
+// Whether a test may skip for want of something the machine lacks (a compositor, the test user,
+// a cursor theme): only where a developer runs the tests by hand. The test command installs all
+// of it and sets KOV_TEST_EVERYTHING_INSTALLED=1; there a test that cannot run fails.
+bool MayDoWithoutWhatIsMissing();
+
 // Polls the condition until it holds or the deadline passes.
 template <typename Condition>
 bool WaitUntil(Condition condition, std::chrono::milliseconds timeout, std::chrono::milliseconds interval = 50ms)

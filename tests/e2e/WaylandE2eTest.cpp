@@ -9,7 +9,8 @@
 // and sway, which decorate windows themselves, and weston's kiosk shell and cage, which make
 // every window as large as the output, have tests of their own, and so do sway's decoration
 // switch and its tiles; on KWin a finger, put down through its fake input, does what the
-// pointer does. A compositor that cannot run here is skipped with the reason.
+// pointer does. Run by hand, a test on a compositor that cannot run here is skipped with the reason;
+// in the test command, which installs them all, it fails.
 
 #include "AppId.h"
 #include "FakeTouch.h"
@@ -176,17 +177,28 @@ std::string CaseName(const ::testing::TestParamInfo<SessionCase>& info)
 }
 
 // A test in a session of the compositor at the output scale; skipped with the reason where the
-// compositor cannot run here.
+// compositor cannot run here. Tests of the same case that run in one process one after another
+// share the session: each leaves it as it found it (its programs ended with it, the pointer
+// parked again at the next start), and a compositor that has gone is started anew.
 class WaylandE2e : public ::testing::TestWithParam<SessionCase> {
 protected:
     void SetUp() override
     {
-        try {
-            wayland = std::make_unique<WaylandSession>(std::get<0>(GetParam()), std::get<1>(GetParam()));
-        } catch (const CompositorUnavailable& reason) {
-            GTEST_SKIP() << reason.what();
+        Kept& kept = KeptSession();
+        if (!kept.session || kept.of != GetParam() || !kept.session->CompositorRunning()) {
+            kept.session.reset();
+            try {
+                kept.session = std::make_unique<WaylandSession>(std::get<0>(GetParam()), std::get<1>(GetParam()));
+            } catch (const CompositorUnavailable& reason) {
+                GTEST_SKIP() << reason.what();
+            }
+            kept.of = GetParam();
+        } else {
+            kept.session->ParkPointer();
         }
+        wayland = kept.session.get();
     }
+    static void TearDownTestSuite() { KeptSession().session.reset(); }
 
     int Scale() const { return wayland->Scale(); }
 
@@ -256,7 +268,19 @@ protected:
         return wayland->EnterAt(OutputX(placed, clientX), OutputY(placed, clientY));
     }
 
-    std::unique_ptr<WaylandSession> wayland;
+    WaylandSession* wayland = nullptr;
+
+private:
+    // The session that the tests of a case share, and its case.
+    struct Kept {
+        std::unique_ptr<WaylandSession> session;
+        SessionCase of;
+    };
+    static Kept& KeptSession()
+    {
+        static Kept kept;
+        return kept;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(CompositorAndScale, WaylandE2e,
@@ -393,6 +417,7 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
 TEST_P(WaylandE2e, ThePointerOverThePictureIsTheDesktopsCursorAtItsSizeAndTheOutputsScale)
 {
     if (!std::filesystem::exists("/usr/share/icons/Adwaita/cursors/left_ptr")) {
+        ASSERT_TRUE(MayDoWithoutWhatIsMissing()) << "no Adwaita cursor theme, though the test command installs it";
         GTEST_SKIP() << "no Adwaita cursor theme here (Debian: adwaita-icon-theme)";
     }
     const struct {

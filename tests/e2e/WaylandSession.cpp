@@ -61,7 +61,9 @@ struct CompositorKind {
     // just room for the window keeps that fast enough for dozens of frames a second.
     int width = 1100;
     int height = 760;
-    bool optional = false; // tests skip it when it cannot run here
+    // Tests run by hand skip it when it cannot run here; in the test command, which installs it,
+    // they fail.
+    bool optional = false;
     // The Wayland socket's name, or the start of it where the compositor numbers it itself
     // ("wayland-1").
     const char* socket = Socket;
@@ -214,9 +216,12 @@ const passwd* CompositorAccount()
         return nullptr;
     }
     const passwd* user = getpwnam(CompositorUser);
-    if (user == nullptr) {
+    if (user == nullptr && MayDoWithoutWhatIsMissing()) {
         throw CompositorUnavailable(std::string("no user ") + CompositorUser +
                                     " to run it as (scripts/install-deps test makes it)");
+    }
+    if (user == nullptr) {
+        throw std::runtime_error(std::string("no user ") + CompositorUser + " to run it as, though the test command made it");
     }
     return user;
 }
@@ -255,7 +260,7 @@ Compositor Runnable(Compositor compositor)
     const CompositorKind& kind = KindOf(compositor);
     if (!OnPath(kind.program)) {
         const std::string missing = std::string(kind.program) + " is not installed";
-        if (kind.optional) {
+        if (kind.optional && MayDoWithoutWhatIsMissing()) {
             throw CompositorUnavailable(missing);
         }
         throw std::runtime_error(missing + " (scripts/install-deps test installs it)");
@@ -342,25 +347,35 @@ WaylandSession::WaylandSession(Compositor compositor, int outputScale)
         30s, 50ms);
     if (!ready) {
         const std::string failure = std::string(kind.name) + " did not start; it logged:\n" + Log();
-        if (kind.optional) {
+        if (kind.optional && MayDoWithoutWhatIsMissing()) {
             throw CompositorUnavailable(failure);
         }
         throw std::runtime_error(failure);
     }
+    ParkPointer();
+}
+
+void WaylandSession::ParkPointer() const
+{
     // The pointer goes over the output, where the keyboard's input goes too (the X server has no
     // window manager to give the focus). Where the compositor's pointer moves by how far the X
     // pointer moved, entering at the top-left corner, going past the bottom-right one (where the
     // compositor's pointer stops at the edge) and back pins both to the top-left corner: from
     // then on they agree.
-    const bool pointed = kind.relativePointer ? PointAt(0, 0) &&
-                                                    x_.Xdotool({"mousemove", "--window", outputWindow_,
-                                                                std::to_string(OutputWidth() - 1),
-                                                                std::to_string(OutputHeight() - 1)}) &&
-                                                    PointAt(0, 0)
-                                              : PointAt(0, 0);
+    const bool pointed = KindOf(kind_).relativePointer
+                             ? PointAt(0, 0) &&
+                                   x_.Xdotool({"mousemove", "--window", outputWindow_, std::to_string(OutputWidth() - 1),
+                                               std::to_string(OutputHeight() - 1)}) &&
+                                   PointAt(0, 0)
+                             : PointAt(0, 0);
     if (!pointed) {
         throw std::runtime_error("xdotool cannot move the pointer over the compositor's output");
     }
+}
+
+bool WaylandSession::CompositorRunning() const
+{
+    return compositor_ && compositor_->Running();
 }
 
 void WaylandSession::StartBus()

@@ -27,8 +27,9 @@ enum class Compositor {
 // The short name of a compositor, for test names and messages.
 std::string NameOf(Compositor compositor);
 
-// Thrown when a compositor that tests may do without cannot run on this machine; tests on it
-// are skipped with this reason.
+// Thrown when a compositor that tests run by hand may do without cannot run on this machine;
+// tests on it are skipped with this reason. In the test command it is never thrown: a compositor
+// that the command installed and that does not run is a failure.
 class CompositorUnavailable : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -77,8 +78,13 @@ public:
     // Runs a command of sway's (swaymsg's argument: "[app_id=...] border csd"); what it answered,
     // or nullopt if it failed or the session is not sway's.
     std::optional<std::string> SwayCommand(const std::string& command) const;
+    // Brings the pointer to the output's top-left corner, where no window opens, as the session
+    // starts with it: a session is left so for the next test.
+    void ParkPointer() const;
     // Ends the compositor at once, as a crash would.
     void KillCompositor();
+    // Whether the compositor still runs.
+    bool CompositorRunning() const;
     // What the compositor logged, for failure messages.
     std::string Log() const;
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -22,9 +21,8 @@ std::vector<unsigned char> ReadFile(const std::string& path)
 TEST(EmbeddedFrames, EachFileIsBuiltInByteForByteInItsPlace)
 {
     for (int file = 1; file <= FrameCount; ++file) {
-        char name[16];
-        std::snprintf(name, sizeof name, "/%02d.jpg", file);
-        const std::vector<unsigned char> expected = ReadFile(std::string(KOV_FRAMES_DIR) + name);
+        const std::string name = (file < 10 ? "/0" : "/") + std::to_string(file) + ".jpg";
+        const std::vector<unsigned char> expected = ReadFile(KOV_FRAMES_DIR + name);
         ASSERT_FALSE(expected.empty()) << name;
         const auto embedded = EmbeddedFrame(file);
         EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), expected.begin(), expected.end())) << name;
