@@ -116,13 +116,7 @@ bool ShowsTheMessage(const Screenshot& shot)
     return textPixels > 300 && textPixels % 4 == 0 && left == 2 + 16 && top == 2 + 16;
 }
 
-class DamagedPicture : public ::testing::TestWithParam<Program> {
-protected:
-    void TearDown() override
-    {
-        EndWhatItLeft(GetParam());
-    }
-};
+class DamagedPicture : public ::testing::TestWithParam<Program> {};
 
 TEST_P(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithStatusOne)
 {
