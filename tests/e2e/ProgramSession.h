@@ -28,7 +28,7 @@ struct Program {
 
 inline std::vector<Program> Programs()
 {
-    std::vector<Program> programs{{"Linux", {KOV_BINARY}, {}, {}, "Icon (64 x 64)", {KOV_DAMAGED_BINARY}}};
+    std::vector<Program> programs{{"Linux", {KOV_BINARY}, {}, "Icon (64 x 64)", {KOV_DAMAGED_BINARY}}};
 #ifdef KOV_WINDOWS_BINARY
     programs.push_back({"WindowsUnderWine", {KOV_WINE_RUN, KOV_WINDOWS_BINARY}, {"WINEPREFIX=" KOV_WINE_PREFIX},
                         "Icon (32 x 32)", {KOV_WINE_RUN, KOV_WINDOWS_DAMAGED_BINARY}});

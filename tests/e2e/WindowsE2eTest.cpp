@@ -29,7 +29,8 @@ protected:
 TEST_F(WindowsSessionEnd, LogOffEndsWithStatusZero)
 {
     std::vector<std::string> environment = x.Environment();
-    environment.push_back("WINEPREFIX=" KOV_WINE_PREFIX);
+    const std::vector<std::string> prefix = Environment();
+    environment.insert(environment.end(), prefix.begin(), prefix.end());
     ASSERT_TRUE(OutputOf({KOV_WINE_RUN, "wineboot", "--end-session"}, environment, 20s));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
