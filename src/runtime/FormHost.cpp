@@ -27,8 +27,8 @@ PictureRef FormHost::HolderPicture(std::string_view holderName)
         return pictures_.Holder(holderName);
     }
     // A picture still being made (slowly, on a busy machine) is waited for as the busy wait
-    // waits: the window's input is read meanwhile, and a termination signal ends the program as
-    // a close request does.
+    // waits: the window's input is read meanwhile, and a termination signal or a close request
+    // that was read ends the program.
     PictureRef picture = pictures_.Holder(holderName, [this] { return check_->EndRequested(); });
     if (!picture) {
         Quit();

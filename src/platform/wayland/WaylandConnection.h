@@ -19,9 +19,9 @@ public:
     // something comes, 0: not at all), and dispatches it to the listeners. Throws DisplayLost once the
     // connection has broken.
     void Dispatch(int timeoutMs);
-    // Reads what the compositor has sent into the queue of events, without waiting and without
-    // dispatching any: the next Dispatch does. Never throws: a broken connection is reported by
-    // the next Dispatch.
+    // Reads what the compositor has sent, without waiting, dispatches it to the listeners (which
+    // only record) and sends the requests they made. Never throws: a broken connection is
+    // reported by the next Dispatch.
     void ReadAhead() noexcept;
     // Sends the requests made so far. Throws DisplayLost once the connection has broken.
     void Flush();

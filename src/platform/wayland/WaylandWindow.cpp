@@ -35,7 +35,11 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
-    void ReadInput() noexcept override { connection_.ReadAhead(); }
+    bool ReadInput() noexcept override
+    {
+        connection_.ReadAhead();
+        return queue_.HoldsClose();
+    }
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;

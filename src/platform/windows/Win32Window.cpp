@@ -91,7 +91,7 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
-    void ReadInput() noexcept override;
+    bool ReadInput() noexcept override;
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
@@ -120,6 +120,8 @@ private:
     // The first half of a character outside the Basic Multilingual Plane, until its second comes.
     wchar_t highSurrogate_ = 0;
     std::deque<QueuedInput> queued_;
+    // A close request is among the input queued.
+    bool closeQueued_ = false;
 };
 
 void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
@@ -247,11 +249,12 @@ void Win32Window::DispatchWaiting(int most) noexcept
     }
 }
 
-void Win32Window::ReadInput() noexcept
+bool Win32Window::ReadInput() noexcept
 {
     // A bound keeps the busy wait's check short against a flood; the rest waits in the queue.
     constexpr int MostMessages = 256;
     DispatchWaiting(MostMessages);
+    return closeQueued_;
 }
 
 void Win32Window::Pump(PlatformInput& input)
@@ -260,6 +263,7 @@ void Win32Window::Pump(PlatformInput& input)
     constexpr int MostMessages = 4096;
     DispatchWaiting(MostMessages);
     // A handler may end the program: each input leaves the queue before it is handed on.
+    closeQueued_ = false;
     while (!queued_.empty()) {
         const QueuedInput next = queued_.front();
         queued_.pop_front();
@@ -297,6 +301,7 @@ void Win32Window::Record(QueuedInput input) noexcept
 {
     try {
         queued_.push_back(input);
+        closeQueued_ = closeQueued_ || input.kind == QueuedInput::Kind::Close;
     } catch (const std::bad_alloc&) {
         // No memory to keep it in: this input is dropped, the window goes on.
     }
@@ -375,7 +380,8 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         // The title bar's button, Alt+F4, the system menu or another program: the program ends
-        // as it does on a close request, from the next pump.
+        // as it does on a close request, from the next pump (which follows at once when this
+        // came during the busy wait).
         Record({.kind = QueuedInput::Kind::Close});
         return 0;
     case WM_QUERYENDSESSION:
