@@ -50,8 +50,8 @@
 // next Put; pictures never change once made.
 //
 // Scale. A back end may show each client-area pixel as a block of scale x scale display pixels,
-// the scale from 1 to MaximumScale whatever the display announces, with the edge and the picture
-// drawn at it. Pointer positions still come in client-area pixels: nothing above the back end
+// the scale from 1 to MaximumScale whatever the display announces (from a resolution, by the one
+// rule of WholeScale.h), with the edge and the picture drawn at it. Pointer positions still come in client-area pixels: nothing above the back end
 // knows the scale.
 //
 // Focus. The window asks for no keyboard focus where a window manager or compositor decides it
@@ -105,6 +105,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How close in time and place two presses of the left button must be to make a double-click:
+// the user's own setting where the desktop has one, else these.
+struct DoubleClickLimits {
+    std::uint32_t milliseconds = 500;
+    int slopX = 4; // client-area pixels the pointer may move between the presses, either way
+    int slopY = 4;
+};
+
 // Input as a back end reports it; positions are client-area pixels (0, 0 at the top-left).
 class PlatformInput {
 public:
@@ -153,6 +161,9 @@ public:
     // nothing itself. Returns false when no input can ever come (a back end with no user); throws
     // DisplayLost when the display has gone.
     virtual bool AwaitInput(std::chrono::milliseconds limit) = 0;
+    // The double-click's limits as the desktop sets them for the user (read when the window
+    // opens); the defaults where it says nothing.
+    virtual DoubleClickLimits DoubleClick() const { return {}; }
 };
 
 } // namespace kov

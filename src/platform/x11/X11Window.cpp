@@ -133,7 +133,7 @@ X11Window::X11Window(const WindowLayout& layout)
     : connection_(std::make_shared<const XcbConnection>()),
       format_(ScreenFormat::Of(*xcb_get_setup(Xcb()), connection_->Screen())),
       atoms_(Xcb()),
-      scale_(ReadDisplayScale(Xcb(), connection_->Screen())),
+      scale_(ReadDisplayScale(Xcb(), connection_->Screen(), {layout.clientWidth, layout.clientHeight})),
       pictures_(connection_, format_, scale_),
       picture1_(layout.picture1),
       windowWidth_(layout.clientWidth * scale_),
