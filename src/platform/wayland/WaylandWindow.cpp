@@ -85,6 +85,8 @@ private:
     std::unique_ptr<Toplevel> toplevel_;
     // The window's own title bar, while the compositor leaves the decorations to it.
     std::optional<TitleBar> titleBar_;
+    // The window geometry of the last configuration, which the title bar spans.
+    Rect geometry_;
     bool active_ = false;
     bool configured_ = false;
     bool firstPictureAwaited_ = false; // once only: a compositor may never draw the window
@@ -146,8 +148,9 @@ void Window::Configured(const Configuration& configuration) noexcept
             if (!titleBar_) {
                 titleBar_.emplace(globals_, seat_, content_.Get(), layout_.caption, *this);
             }
-            titleBar_->Show(content_.Size().width, scale_, active_);
+            titleBar_->Show(configuration.geometry, scale_, active_);
         }
+        geometry_ = configuration.geometry;
         content_.Commit(edge_);
         configured_ = true;
         // Each layer takes its place with the content's next commit, which its first commit makes.
@@ -273,7 +276,7 @@ void Window::FollowScale()
     seat_.RefreshCursor();
     edge_.Draw(scale_);
     if (titleBar_) {
-        titleBar_->Show(content_.Size().width, scale_, active_);
+        titleBar_->Show(geometry_, scale_, active_);
     }
     if (configured_) {
         content_.Commit(edge_);
