@@ -1,6 +1,7 @@
 #include "WaylandConnection.h"
 
 #include "PlatformWindow.h"
+#include "TerminationPending.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -147,9 +148,18 @@ void Connection::Roundtrip()
         Lost(display_.get());
     }
     wl_callback_add_listener(callback.get(), &Answered, &answered);
-    if (!DispatchUntil(AnswerWait, [&answered] { return answered; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+    if (!DispatchUntil(AnswerWait, [&answered] { return answered; }, StopForTermination,
+                       [this](int timeoutMs) { Dispatch(timeoutMs); })) {
         throw DisplayLost("the Wayland compositor does not answer");
     }
+}
+
+bool StopForTermination()
+{
+    if (TerminationPending()) {
+        throw TerminationRequested();
+    }
+    return false;
 }
 
 } // namespace kov::wayland

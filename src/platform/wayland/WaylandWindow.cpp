@@ -1,7 +1,6 @@
 #include "wayland/OpenWindow.h"
 
 #include "MessageImage.h"
-#include "TerminationPending.h"
 #include "OwnPicture.h"
 #include "WaylandConnection.h"
 #include "WaylandCursor.h"
@@ -130,7 +129,8 @@ void Window::Show()
     }
     // On the screen when this returns: the first configuration maps it. A compositor that
     // never configures it is one that does not show it.
-    if (!DispatchUntil(ShowWait, [this] { return configured_; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+    if (!DispatchUntil(ShowWait, [this] { return configured_; }, StopForTermination,
+                       [this](int timeoutMs) { Dispatch(timeoutMs); })) {
         // Nothing can be shown in a window that is never on the screen, the error neither.
         throw DisplayLost("the Wayland compositor does not show the window");
     }
@@ -239,18 +239,10 @@ void Window::AwaitFirstPictureDrawn()
         return;
     }
     firstPictureAwaited_ = true;
-    const auto deadline = std::chrono::steady_clock::now() + FirstPictureWait;
-    while (pictures_ && pictures_->FirstOnItsWay()) {
-        if (TerminationPending()) {
-            throw TerminationRequested();
-        }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return;
-        }
-        Dispatch(static_cast<int>(std::min(left, std::chrono::milliseconds(TerminationCheck)).count()));
-    }
+    // A close request ends the wait: the next pump delivers it.
+    DispatchUntil(
+        FirstPictureWait, [this] { return !pictures_ || !pictures_->FirstOnItsWay(); },
+        [this] { return StopForTermination() || queue_.HoldsClose(); }, [this](int timeoutMs) { Dispatch(timeoutMs); });
 }
 
 void Window::Dispatch(int timeoutMs)
