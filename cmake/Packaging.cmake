@@ -4,7 +4,7 @@
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kov)
-set(CPACK_PACKAGE_VENDOR "KOV developers")
+set(CPACK_PACKAGE_VENDOR ${KOV_VENDOR})
 set(CPACK_PACKAGE_CONTACT "KOV developers <developers@kov.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flip-book viewer of a mechanical assembly taken apart")

@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    kov::LoadSystemLibrariesOnly();
     kov::PrepareStandardStreams();
     if (const auto status = kov::AnswerCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr)) {
         return *status;

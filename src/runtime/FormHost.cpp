@@ -18,7 +18,7 @@ FormHost::FormHost(const WindowLayout& layout, PlatformWindow& window, const Fra
 
 void FormHost::Attach(FormEvents& form)
 {
-    input_.emplace(layout_, *this, form);
+    input_.emplace(layout_, *this, form, window_.DoubleClick());
 }
 
 PictureRef FormHost::HolderPicture(std::string_view holderName)
@@ -27,8 +27,8 @@ PictureRef FormHost::HolderPicture(std::string_view holderName)
         return pictures_.Holder(holderName);
     }
     // A picture still being made (slowly, on a busy machine) is waited for as the busy wait
-    // waits: the window's input is read meanwhile, and a termination signal ends the program as
-    // a close request does.
+    // waits: the window's input is read meanwhile, and a termination signal or a close request
+    // that was read ends the program.
     PictureRef picture = pictures_.Holder(holderName, [this] { return check_->EndRequested(); });
     if (!picture) {
         Quit();
@@ -174,6 +174,9 @@ int RunForm(const WindowLayout& layout, const FormFactory& makeForm, WaitCheck& 
         Report(error.what());
         return EXIT_FAILURE;
     }
+    // What the console was wanted for (the command line's answers, an error opening the window)
+    // is over: the viewer is nothing of the console's.
+    LeaveConsole();
     const Ending ending = Run(layout, makeForm, *window, &check);
     // Signals are back to their defaults here: Ctrl+C still ends a program showing its error.
     if (check.Signals() != nullptr) {

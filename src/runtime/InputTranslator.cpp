@@ -4,12 +4,14 @@
 
 namespace kov {
 
-InputTranslator::InputTranslator(const WindowLayout& layout, FormRuntime& runtime, FormEvents& form)
+InputTranslator::InputTranslator(const WindowLayout& layout, FormRuntime& runtime, FormEvents& form,
+                                 DoubleClickLimits doubleClick)
     : picture1_(layout.picture1),
       clientWidth_(layout.clientWidth),
       clientHeight_(layout.clientHeight),
       runtime_(runtime),
-      form_(form)
+      form_(form),
+      clicks_(doubleClick)
 {
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <png.h>
 
@@ -115,9 +116,16 @@ TEST(Icon, CoverageRenderDoesNotDependOnTheNumberOfThreadsAndRejectsBadSettings)
     EXPECT_THROW(renderer.renderCoverage(iconSlot(assembly), 0), std::invalid_argument);
 }
 
-TEST(CommittedIcons, EveryThemeSizeIsAGoodIconOfThatSize) {
+TEST(CommittedIcons, EveryThemeAndWindowsSizeIsAGoodIconOfThatSize) {
+    std::vector<std::filesystem::path> paths;
     for (const int size : kIconSizes) {
-        const std::filesystem::path path = iconPath(KOV_ICON_ROOT, size);
+        paths.push_back(iconPath(KOV_ICON_ROOT, size));
+    }
+    for (const int size : kWindowsOnlyIconSizes) {
+        paths.push_back(iconPath(KOV_WINDOWS_ICON_ROOT, size));
+    }
+    for (const std::filesystem::path& path : paths) {
+        const int size = std::stoi(path.parent_path().parent_path().filename().string());
         SCOPED_TRACE(path.string());
         png_image read{};
         read.version = PNG_IMAGE_VERSION;

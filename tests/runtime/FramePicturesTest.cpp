@@ -30,7 +30,7 @@ public:
     void Show() override {}
     void Put(const PictureRef&) override {}
     void Pump(PlatformInput&) override {}
-    void ReadInput() noexcept override {}
+    bool ReadInput() noexcept override { return false; }
     void Hide() override {}
     void ShowError(const std::string&) override {}
     bool AwaitInput(std::chrono::milliseconds) override { return false; }

@@ -19,10 +19,15 @@ public:
         return canvas_.MakePicture(jpeg, decoder);
     }
     void Show() override { canvas_.Show(); }
-    void Put(const PictureRef& picture) override { canvas_.Put(picture); }
+    void Put(const PictureRef& picture) override
+    {
+        ++puts_;
+        canvas_.Put(picture);
+    }
     void Pump(PlatformInput& input) override
     {
         canvas_.Pump(input);
+        closeWaiting_ = false;
         // An event may end the program (by throwing): it is gone from the queue before it runs.
         while (!queued_.empty()) {
             const Event event = std::move(queued_.front());
@@ -30,8 +35,18 @@ public:
             event(input);
         }
     }
-    // The script's input is in the window's queue already.
-    void ReadInput() noexcept override {}
+    // The script's input is in the window's queue already, but for a close request that comes
+    // with a read (see CloseAtRead).
+    bool ReadInput() noexcept override
+    {
+        ++reads_;
+        if (reads_ == closeAtRead_) {
+            putsBeforeClose_ = puts_;
+            queued_.push_back([](PlatformInput& input) { input.CloseRequested(); });
+            closeWaiting_ = true;
+        }
+        return closeWaiting_;
+    }
     void Hide() override { canvas_.Hide(); }
     void ShowError(const std::string& message) override { canvas_.ShowError(message); }
     // The script is all the user there is: once it has run out, nothing more comes.
@@ -51,6 +66,13 @@ public:
     void QueueAfterAPause(Event event) { later_.push_back(std::move(event)); }
     // The input not yet delivered.
     std::size_t Pending() const { return queued_.size() + later_.size(); }
+    // A close request that the read'th ReadInput finds (counting from 1), as a display sends
+    // one while the program waits.
+    void CloseAtRead(int read) { closeAtRead_ = read; }
+    // The reads of input so far, and the pictures put: in all, and before the close was read.
+    int Reads() const { return reads_; }
+    int Puts() const { return puts_; }
+    int PutsBeforeClose() const { return putsBeforeClose_; }
 
     MemoryWindow& Canvas() { return canvas_; }
     const MemoryWindow& Canvas() const { return canvas_; }
@@ -59,6 +81,11 @@ private:
     MemoryWindow canvas_;
     std::deque<Event> queued_;
     std::deque<Event> later_;
+    int reads_ = 0;
+    int closeAtRead_ = 0;
+    bool closeWaiting_ = false;
+    int puts_ = 0;
+    int putsBeforeClose_ = -1;
 };
 
 } // namespace kov::test

@@ -53,5 +53,29 @@ TEST(WaylandConnection, OnePumpReadsEverythingTheCompositorHasSent)
     close(compositor);
 }
 
+// Every wait on the compositor asks whether to stop (a termination signal, a close request)
+// before each dispatch, and no dispatch waits longer than TerminationCheck, however long the
+// wait: so a signal or a close is seen that soon.
+TEST(WaylandDispatchUntil, AsksWhetherToStopBeforeEachDispatchOfAtMostTheTerminationCheck)
+{
+    std::vector<int> timeouts;
+    int asked = 0;
+    const auto dispatch = [&timeouts](int timeoutMs) { timeouts.push_back(timeoutMs); };
+    EXPECT_FALSE(DispatchUntil(std::chrono::seconds(20), [] { return false; }, [&asked] { return ++asked == 3; }, dispatch));
+    ASSERT_EQ(timeouts.size(), 2u);
+    for (const int timeout : timeouts) {
+        EXPECT_GT(timeout, 0);
+        EXPECT_LE(timeout, TerminationCheck.count());
+    }
+    // Done first: no stop is asked for once the wait is over.
+    asked = 0;
+    EXPECT_TRUE(DispatchUntil(std::chrono::seconds(20), [&timeouts] { return timeouts.size() == 4; },
+                              [&asked] { return ++asked > 2; }, dispatch));
+    // A stop that throws (a termination signal) ends the wait with its exception.
+    EXPECT_THROW(DispatchUntil(std::chrono::seconds(20), [] { return false; }, []() -> bool { throw TerminationRequested(); },
+                               dispatch),
+                 TerminationRequested);
+}
+
 } // namespace
 } // namespace kov::wayland

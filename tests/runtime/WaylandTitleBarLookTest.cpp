@@ -57,22 +57,22 @@ TEST(TitleBarButtons, LieAtTheBarsRightEndCloseOutermost)
     }
 }
 
-std::vector<std::uint32_t> Drawn(int scale, const TitleBarState& state)
+std::vector<std::uint32_t> Drawn(int scale, const TitleBarState& state, int barWidth = BarWidth)
 {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(BarWidth) * TitleBarHeight * scale * scale);
-    wayland::DrawTitleBar(pixels, BarWidth, scale, state, wayland::EmbeddedCaptionMask(KovLayout.caption, scale));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(barWidth) * TitleBarHeight * scale * scale);
+    wayland::DrawTitleBar(pixels, barWidth, scale, state, wayland::EmbeddedCaptionMask(KovLayout.caption, scale));
     return pixels;
 }
 
 // The columns (logical pixels) in which two drawings differ, as [first, last]; {-1, -1} if none.
 std::pair<int, int> DifferingColumns(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
-                                     int scale)
+                                     int scale, int barWidth = BarWidth)
 {
     int first = -1;
     int last = -1;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i]) {
-            const int column = static_cast<int>(i % (static_cast<std::size_t>(BarWidth) * scale)) / scale;
+            const int column = static_cast<int>(i % (static_cast<std::size_t>(barWidth) * scale)) / scale;
             first = first < 0 ? column : std::min(first, column);
             last = std::max(last, column);
         }
@@ -89,14 +89,18 @@ TEST(TitleBarLook, HoveringOrPressingAButtonChangesThatButtonOnlyAndInactiveChan
             std::pair<int, int> columns;
         } cases[] = {
             {{.hovered = TitleButton::Close}, {BarWidth - 28, BarWidth - 1}},
-            {{.pressed = TitleButton::Close}, {BarWidth - 28, BarWidth - 1}},
+            {{.hovered = TitleButton::Close, .pressed = TitleButton::Close}, {BarWidth - 28, BarWidth - 1}},
             {{.hovered = TitleButton::Minimise}, {BarWidth - 56, BarWidth - 29}},
             {{.hovered = TitleButton::Minimise, .pressed = TitleButton::Minimise}, {BarWidth - 56, BarWidth - 29}},
+            // Pressed, with the pointer gone off the button: it looks as it does unpressed.
+            {{.pressed = TitleButton::Close}, {-1, -1}},
+            {{.hovered = TitleButton::Minimise, .pressed = TitleButton::Close}, {BarWidth - 56, BarWidth - 29}},
         };
         for (const auto& c : cases) {
             EXPECT_EQ(DifferingColumns(plain, Drawn(scale, c.state), scale), c.columns) << "scale " << scale;
         }
-        EXPECT_NE(Drawn(scale, {.hovered = TitleButton::Close}), Drawn(scale, {.pressed = TitleButton::Close}));
+        EXPECT_NE(Drawn(scale, {.hovered = TitleButton::Close}),
+                  Drawn(scale, {.hovered = TitleButton::Close, .pressed = TitleButton::Close}));
         // Inactive: no pixel of the bar as the active one has it.
         const auto inactive = Drawn(scale, {.active = false});
         std::size_t same = 0;
@@ -104,6 +108,35 @@ TEST(TitleBarLook, HoveringOrPressingAButtonChangesThatButtonOnlyAndInactiveChan
             same += plain[i] == inactive[i] ? 1 : 0;
         }
         EXPECT_EQ(same, 0u) << "scale " << scale;
+    }
+}
+
+// On a bar narrower than both buttons the minimise button goes and the close button stays at
+// the right end; what is drawn as a button is what a click there hits, at every width.
+TEST(TitleBarButtons, ANarrowBarKeepsTheCloseButtonAndDrawsWhatItHitTests)
+{
+    const struct {
+        int barWidth;
+        int buttons;
+    } widths[] = {{516, 2}, {100, 2}, {56, 2}, {55, 1}, {40, 1}, {28, 1}, {20, 1}};
+    for (const auto& [barWidth, buttons] : widths) {
+        EXPECT_EQ(wayland::ButtonCount(barWidth), buttons) << barWidth << " px";
+        EXPECT_EQ(ButtonAt(barWidth, barWidth - 1, 10), TitleButton::Close) << barWidth << " px";
+        // Hovering each button changes the drawing exactly where it hit-tests, and nowhere else
+        // (a button the bar does not have: nowhere).
+        for (const TitleButton button : {TitleButton::Close, TitleButton::Minimise}) {
+            int first = -1;
+            int last = -1;
+            for (int x = 0; x < barWidth; ++x) {
+                if (ButtonAt(barWidth, x, 10) == button) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+            const auto changed = DifferingColumns(Drawn(1, {}, barWidth), Drawn(1, {.hovered = button}, barWidth), 1,
+                                                  barWidth);
+            EXPECT_EQ(changed, std::make_pair(first, last)) << barWidth << " px, button " << static_cast<int>(button);
+        }
     }
 }
 

@@ -136,7 +136,7 @@ std::vector<std::string> Clicks(const std::vector<Touch>& events)
     Apply(touch, events);
     NoRuntime runtime;
     RecordingForm form;
-    InputTranslator translator(KovLayout, runtime, form);
+    InputTranslator translator(KovLayout, runtime, form, DoubleClickLimits{});
     queue.Deliver(translator);
     std::vector<std::string> clicks;
     for (const std::string& call : form.calls) {

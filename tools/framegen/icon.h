@@ -13,6 +13,9 @@ namespace kov::framegen {
 
 // Sizes written into the icon theme, in pixels.
 inline constexpr std::array kIconSizes{16, 32, 48, 64, 128, 256};
+// The further sizes that Windows draws at 125 % to 250 % (title bar, taskbar, Explorer), which
+// the Windows program's icon carries beside the theme's 16, 32, 48, 64 and 256.
+inline constexpr std::array kWindowsOnlyIconSizes{20, 24, 40};
 
 // Share of the square's side taken by the longer side of the silhouette.
 inline constexpr double kIconFill = 0.94;

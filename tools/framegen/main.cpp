@@ -2,16 +2,19 @@
 //
 //   framegen FRAMES_DIR DOCS_DIR [--threads N]
 //   framegen --icons ICON_ROOT [--threads N]
+//   framegen --windows-icons ICON_ROOT [--threads N]
 //
 // Writes FRAMES_DIR/01.jpg ... 18.jpg (file N shows slot N-1) and the
 // contact sheet DOCS_DIR/frames.png; or, with --icons, the application icon
-// as ICON_ROOT/<N>x<N>/apps/org.kov.KOV.png for each icon size.
+// as ICON_ROOT/<N>x<N>/apps/org.kov.KOV.png for each icon size; or, with
+// --windows-icons, the same for the sizes that only the Windows program's icon has.
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ struct Options {
     std::filesystem::path framesDir;
     std::filesystem::path docsDir;
     std::filesystem::path iconRoot; // set: write the icons only
+    std::span<const int> iconSizes = kIconSizes;
     int threads = 1;
 };
 
@@ -50,6 +54,9 @@ Options parse(int argc, char** argv) {
             if (options.threads < 1) throw std::invalid_argument("--threads needs a count of 1 or more");
         } else if (arg == "--icons" && i + 1 < argc) {
             options.iconRoot = argv[++i];
+        } else if (arg == "--windows-icons" && i + 1 < argc) {
+            options.iconRoot = argv[++i];
+            options.iconSizes = kWindowsOnlyIconSizes;
         } else if (arg.starts_with("-")) {
             throw std::invalid_argument("unknown option " + arg);
         } else {
@@ -74,7 +81,7 @@ std::string frameName(int slot) {
 
 void writeIcons(const Options& options) {
     const Assembly assembly;
-    for (const int size : kIconSizes) {
+    for (const int size : options.iconSizes) {
         const auto began = std::chrono::steady_clock::now();
         const std::filesystem::path path = iconPath(options.iconRoot, size);
         std::filesystem::create_directories(path.parent_path());
@@ -124,7 +131,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << "framegen: " << error.what() << '\n';
         std::cerr << "usage: framegen FRAMES_DIR DOCS_DIR [--threads N]\n"
-                     "       framegen --icons ICON_ROOT [--threads N]\n";
+                     "       framegen --icons ICON_ROOT [--threads N]\n"
+                     "       framegen --windows-icons ICON_ROOT [--threads N]\n";
         return 1;
     }
 }

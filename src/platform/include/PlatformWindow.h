@@ -26,12 +26,19 @@
 // most its limit. Any other wait for the display's answer (an X server's reply, say) lasts at
 // most AnswerWait, after which the display is taken for lost, and looks in between, at least
 // every TerminationCheck, for a termination signal that is waiting to be read: then it throws
-// TerminationRequested. ReadInput never waits.
+// TerminationRequested. ReadInput never waits for the display. On Windows one thing holds
+// ReadInput and Pump up: a drag of the title bar, or the system menu, runs the system's own
+// modal loop inside message dispatch, and the call returns when the user lets go (the playback
+// pauses meanwhile, as in any Win32 program).
 //
 // Reading ahead. While the program spins in its busy wait, the runtime calls ReadInput about
-// once a millisecond: it reads what the display has sent into the window's own queue, running
-// no handler and reporting nothing, so that a display that sends much (a fast pointer) never
-// has to cut the program off for not reading. What it read goes to the next Pump, in order.
+// once a millisecond: it reads what the display has sent into the window's own queue, reporting
+// nothing to PlatformInput, so that a display that sends much (a fast pointer) never has to cut
+// the program off for not reading. A back end may run its display library's listeners there, as
+// they only record. What it read goes to the next Pump, in order. ReadInput tells whether a
+// close request (the window manager's or compositor's, or the window's own close button) is
+// among what waits for the next Pump: the runtime then ends the busy wait at once, and the next
+// Pump delivers the close, so that a close ends the program at any pace.
 //
 // Pictures. A picture belongs to the window that made it and is shown only there: Put of any
 // other throws RuntimeError (OwnPicture). Put sends the picture to the display at once; when it
@@ -43,8 +50,8 @@
 // next Put; pictures never change once made.
 //
 // Scale. A back end may show each client-area pixel as a block of scale x scale display pixels,
-// the scale from 1 to MaximumScale whatever the display announces, with the edge and the picture
-// drawn at it. Pointer positions still come in client-area pixels: nothing above the back end
+// the scale from 1 to MaximumScale whatever the display announces (from a resolution, by the one
+// rule of WholeScale.h), with the edge and the picture drawn at it. Pointer positions still come in client-area pixels: nothing above the back end
 // knows the scale.
 //
 // Focus. The window asks for no keyboard focus where a window manager or compositor decides it
@@ -98,6 +105,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How close in time and place two presses of the left button must be to make a double-click:
+// the user's own setting where the desktop has one, else these.
+struct DoubleClickLimits {
+    std::uint32_t milliseconds = 500;
+    int slopX = 4; // client-area pixels the pointer may move between the presses, either way
+    int slopY = 4;
+};
+
 // Input as a back end reports it; positions are client-area pixels (0, 0 at the top-left).
 class PlatformInput {
 public:
@@ -112,7 +127,8 @@ public:
     virtual void LeftButtonUp(int x, int y) = 0;
     // The pointer moved. buttons: 1 left, 2 right, 4 middle; modifiers: 1 Shift, 2 Ctrl, 4 Alt.
     virtual void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t modifiers) = 0;
-    // The window manager or compositor asks the window to close.
+    // The window manager or compositor asks the window to close (its title bar's close button,
+    // Alt+F4, another program), or the window's own close button was clicked.
     virtual void CloseRequested() = 0;
 };
 
@@ -133,8 +149,9 @@ public:
     // Throws DisplayLost when the display has gone.
     virtual void Pump(PlatformInput& input) = 0;
     // Reads what the display has sent into the window's own queue for the next Pump, without
-    // waiting, handling or reporting anything; never throws (the next Pump reports a failure).
-    virtual void ReadInput() noexcept = 0;
+    // waiting or reporting anything; never throws (the next Pump reports a failure). Returns
+    // whether a close request waits in that queue.
+    virtual bool ReadInput() noexcept = 0;
     // The window's quit call: takes the window off the screen.
     virtual void Hide() = 0;
     // Shows the message in the window in place of the picture, putting the window on the screen
@@ -144,6 +161,9 @@ public:
     // nothing itself. Returns false when no input can ever come (a back end with no user); throws
     // DisplayLost when the display has gone.
     virtual bool AwaitInput(std::chrono::milliseconds limit) = 0;
+    // The double-click's limits as the desktop sets them for the user (read when the window
+    // opens); the defaults where it says nothing.
+    virtual DoubleClickLimits DoubleClick() const { return {}; }
 };
 
 } // namespace kov

@@ -9,6 +9,17 @@ namespace kov {
 // no console, the ones not redirected go to the console of the program that started it, if any.
 void PrepareStandardStreams();
 
+// The libraries the process loads from now on come from the system's own folder only: on
+// Windows a program in the Downloads folder then never loads a DLL that was put beside it. The
+// first thing the program does. Nothing to do on Unix, whose loader looks where the system says.
+void LoadSystemLibrariesOnly();
+
+// The program's answers on the console are given: on Windows the console that
+// PrepareStandardStreams attached to is let go, so that a Ctrl+C typed there later, or closing
+// it, no longer ends a viewer that is nothing of the console's. Called once the window is made.
+// Nothing to do on Unix.
+void LeaveConsole();
+
 // Whether the process has no file descriptor left: then no connection can be made, to a display
 // that is there all the same. Never so on Windows, whose handles run out only with memory.
 bool OutOfDescriptors();

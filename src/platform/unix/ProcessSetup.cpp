@@ -24,6 +24,10 @@ void PrepareStandardStreams()
     }
 }
 
+void LoadSystemLibrariesOnly() {}
+
+void LeaveConsole() {}
+
 bool OutOfDescriptors()
 {
     const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -82,8 +82,8 @@ struct ButtonLook {
 
 ButtonLook LookOf(TitleButton button, const TitleBarState& state, const BarColours& bar)
 {
-    const bool pressed = state.pressed == button;
     const bool hovered = state.hovered == button;
+    const bool pressed = state.pressed == button && hovered;
     if (button == TitleButton::Close && (pressed || hovered)) {
         return {pressed ? ClosePressed : CloseHovered, CloseSymbolLit};
     }
@@ -130,17 +130,26 @@ std::optional<CaptionMask> EmbeddedCaptionMask(std::string_view caption, int sca
     return std::nullopt;
 }
 
+std::optional<ButtonColumns> ColumnsOf(int barWidth, TitleButton button)
+{
+    const int fromRight = button == TitleButton::Close ? 1 : button == TitleButton::Minimise ? 2 : 0;
+    if (fromRight == 0 || fromRight > ButtonCount(barWidth) || barWidth <= 0) {
+        return std::nullopt;
+    }
+    const int right = barWidth - (fromRight - 1) * TitleButtonWidth;
+    return ButtonColumns{std::max(0, right - TitleButtonWidth), right};
+}
+
 TitleButton ButtonAt(int barWidth, int x, int y)
 {
-    if (y < 0 || y >= TitleBarHeight || x >= barWidth) {
+    if (y < 0 || y >= TitleBarHeight) {
         return TitleButton::None;
     }
-    const int fromRight = barWidth - 1 - x;
-    if (fromRight < TitleButtonWidth) {
-        return TitleButton::Close;
-    }
-    if (fromRight < 2 * TitleButtonWidth) {
-        return TitleButton::Minimise;
+    for (const TitleButton button : {TitleButton::Close, TitleButton::Minimise}) {
+        const auto columns = ColumnsOf(barWidth, button);
+        if (columns && x >= columns->left && x < columns->right) {
+            return button;
+        }
     }
     return TitleButton::None;
 }
@@ -170,17 +179,20 @@ void DrawTitleBar(std::span<std::uint32_t> pixels, int barWidth, int scale, cons
 
     const int buttonWidth = TitleButtonWidth * scale;
     const int side = SymbolSide * scale;
-    for (const auto& [button, index] : {std::pair{TitleButton::Minimise, 2}, std::pair{TitleButton::Close, 1}}) {
-        const int buttonLeft = width - index * buttonWidth;
-        if (buttonLeft < 0) {
+    for (const TitleButton button : {TitleButton::Minimise, TitleButton::Close}) {
+        const auto columns = ColumnsOf(barWidth, button);
+        if (!columns) {
             continue;
         }
+        // The symbol keeps its place in the whole button, also where the bar cuts the button.
+        const int buttonRight = columns->right * scale;
+        const int buttonLeft = buttonRight - buttonWidth;
         const ButtonLook look = LookOf(button, state, colours);
         const int symbolLeft = buttonLeft + (buttonWidth - side) / 2;
         const int symbolTop = (height - side) / 2;
         for (int y = 0; y < height; ++y) {
             const auto line = row(y);
-            for (int x = buttonLeft; x < buttonLeft + buttonWidth; ++x) {
+            for (int x = columns->left * scale; x < buttonRight; ++x) {
                 const int sx = x - symbolLeft;
                 const int sy = y - symbolTop;
                 const bool symbol = sx >= 0 && sx < side && sy >= 0 && sy < side && SymbolCovers(button, sx, sy, side, scale);

@@ -1,7 +1,7 @@
 #pragma once
 // The look of the title bar that the window draws itself where the compositor leaves that to it:
 // a plain bar the window's width, the caption on the left, a minimise and a close button on the
-// right. The caption comes from coverage masks drawn at build time (tools/captionmasks) for each
+// right (the close button alone on a bar too narrow for both). The caption comes from coverage masks drawn at build time (tools/captionmasks) for each
 // output scale, so that no font library is loaded at run time. The same drawing makes the
 // reference the tests compare the compositor's output with.
 
@@ -21,15 +21,31 @@ inline constexpr int TitleButtonCount = 2;
 // Room kept free between the caption and the buttons.
 inline constexpr int CaptionGap = 4;
 
+enum class TitleButton { None, Minimise, Close };
+
+// How many buttons a bar of the given width has: both where they fit, else the close button
+// alone, so that it stays within reach however narrow the window is.
+constexpr int ButtonCount(int barWidth)
+{
+    return barWidth >= TitleButtonCount * TitleButtonWidth ? TitleButtonCount : 1;
+}
+
 // How wide the caption may be on a bar of the given width.
 constexpr int CaptionRoom(int barWidth)
 {
-    return barWidth - CaptionLeft - TitleButtonCount * TitleButtonWidth - CaptionGap;
+    return barWidth - CaptionLeft - ButtonCount(barWidth) * TitleButtonWidth - CaptionGap;
 }
 
-enum class TitleButton { None, Minimise, Close };
+// The columns a button takes on a bar of the given width, [left, right) in logical pixels, the
+// close button outermost and cut at the bar's left end; none for a button the bar does not have.
+// Both the drawing and the hit-testing take the buttons from here.
+struct ButtonColumns {
+    int left;
+    int right;
+};
+std::optional<ButtonColumns> ColumnsOf(int barWidth, TitleButton button);
 
-// What changes the bar's look.
+// What changes the bar's look. A pressed button looks pressed only while the pointer is over it.
 struct TitleBarState {
     bool active = true;
     TitleButton hovered = TitleButton::None;

@@ -1,6 +1,7 @@
 #include "WaylandConnection.h"
 
 #include "PlatformWindow.h"
+#include "TerminationPending.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -109,16 +110,22 @@ void Connection::ReadAhead() noexcept
     wl_display* display = display_.get();
     for (int reads = 0; reads < MostReads; ++reads) {
         if (wl_display_prepare_read_queue(display, emptyQueue_.get()) != 0) {
-            return;
+            break;
         }
         pollfd ready{wl_display_get_fd(display), POLLIN, 0};
         if (poll(&ready, 1, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
             wl_display_cancel_read(display);
-            return;
+            break;
         }
         if (wl_display_read_events(display) < 0) {
             return; // the connection has broken: the next dispatch says so
         }
+    }
+    // The listeners only record (input into the window's queue), so they may run here: a close
+    // request is then known at once. What they asked for (a move of the window) goes out now.
+    // A failure here is the next dispatch's to report.
+    if (wl_display_dispatch_pending(display) >= 0) {
+        wl_display_flush(display);
     }
 }
 
@@ -141,9 +148,18 @@ void Connection::Roundtrip()
         Lost(display_.get());
     }
     wl_callback_add_listener(callback.get(), &Answered, &answered);
-    if (!DispatchUntil(AnswerWait, [&answered] { return answered; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+    if (!DispatchUntil(AnswerWait, [&answered] { return answered; }, StopForTermination,
+                       [this](int timeoutMs) { Dispatch(timeoutMs); })) {
         throw DisplayLost("the Wayland compositor does not answer");
     }
+}
+
+bool StopForTermination()
+{
+    if (TerminationPending()) {
+        throw TerminationRequested();
+    }
+    return false;
 }
 
 } // namespace kov::wayland

@@ -2,8 +2,10 @@
 // The connection to the compositor: reading and dispatching its events without ever blocking
 // unless asked to, sending what is queued, and telling when it has gone.
 
+#include "PlatformWindow.h"
 #include "WaylandHandles.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace kov::wayland {
@@ -19,9 +21,9 @@ public:
     // something comes, 0: not at all), and dispatches it to the listeners. Throws DisplayLost once the
     // connection has broken.
     void Dispatch(int timeoutMs);
-    // Reads what the compositor has sent into the queue of events, without waiting and without
-    // dispatching any: the next Dispatch does. Never throws: a broken connection is reported by
-    // the next Dispatch.
+    // Reads what the compositor has sent, without waiting, dispatches it to the listeners (which
+    // only record) and sends the requests they made. Never throws: a broken connection is
+    // reported by the next Dispatch.
     void ReadAhead() noexcept;
     // Sends the requests made so far. Throws DisplayLost once the connection has broken.
     void Flush();
@@ -43,19 +45,28 @@ private:
     WlEventQueue emptyQueue_;
 };
 
-// Dispatches with dispatch(timeoutMs) until done() holds, at most limit long; whether it holds.
-template <typename Done, typename Dispatch>
-bool DispatchUntil(std::chrono::milliseconds limit, Done done, Dispatch dispatch)
+// Dispatches with dispatch(timeoutMs) until done() holds, at most limit long, and asks stop()
+// before each dispatch, which waits at most TerminationCheck: so stop() is asked that often, and
+// may end the wait early (returning true) or throw (a termination signal came). Whether done()
+// holds.
+template <typename Done, typename Stop, typename Dispatch>
+bool DispatchUntil(std::chrono::milliseconds limit, Done done, Stop stop, Dispatch dispatch)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
+        if (stop()) {
+            return false;
+        }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return false;
         }
-        dispatch(static_cast<int>(left.count()));
+        dispatch(static_cast<int>(std::min(left, std::chrono::milliseconds(TerminationCheck)).count()));
     }
     return true;
 }
+
+// A wait's stop(): throws TerminationRequested when a termination signal waits to be read.
+bool StopForTermination();
 
 } // namespace kov::wayland

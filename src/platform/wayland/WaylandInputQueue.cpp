@@ -25,6 +25,7 @@ void InputQueue::Deliver(PlatformInput& input)
     while (!events_.empty()) {
         const InputEvent event = events_.front();
         events_.pop_front();
+        closes_ -= std::holds_alternative<CloseEvent>(event) ? 1 : 0;
         std::visit(Handing{input}, event);
     }
 }

@@ -38,8 +38,13 @@ class InputQueue {
 public:
     void Push(const InputEvent& event) noexcept
     {
-        Guard([&] { events_.push_back(event); });
+        Guard([&] {
+            events_.push_back(event);
+            closes_ += std::holds_alternative<CloseEvent>(event) ? 1 : 0;
+        });
     }
+    // Whether a close request waits for the next delivery.
+    bool HoldsClose() const { return closes_ > 0; }
     // Hands the events to the input in order of arrival. Each leaves the queue before its
     // handler runs: when a handler throws, the events after it wait for the next delivery.
     // First throws what a listener threw (the first of them), if one did.
@@ -61,6 +66,7 @@ public:
 
 private:
     std::deque<InputEvent> events_;
+    int closes_ = 0; // the close requests among the events
     std::exception_ptr failure_;
 };
 

@@ -27,9 +27,15 @@ TitleBar::~TitleBar()
     seat_.TrackTitleBar(nullptr, nullptr);
 }
 
-void TitleBar::Show(int width, int scale, bool active)
+void TitleBar::Show(Rect geometry, int scale, bool active)
 {
     state_.active = active;
+    if (geometry.x != x_ || geometry.y != y_) {
+        x_ = geometry.x;
+        y_ = geometry.y;
+        wl_subsurface_set_position(subsurface_.get(), x_, y_);
+    }
+    const int width = geometry.width;
     if (width == width_ && scale == scale_ && state_ == drawn_ && buffer_) {
         return;
     }

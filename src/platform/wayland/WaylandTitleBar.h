@@ -1,7 +1,8 @@
 #pragma once
 // The title bar the window draws itself where the compositor leaves the decorations to it: a
-// subsurface over the top rows of the toplevel's surface, its width, drawn as TitleBarLook.h
-// says. It shows
+// subsurface over the top rows of the window geometry (the part of the toplevel's surface that
+// the compositor shows as the window: all of it, or a centred cut of it in a narrower tile),
+// its width, drawn as TitleBarLook.h says. It shows
 // the pointer over its buttons and their presses; a click on a button minimises or closes the
 // window, a press elsewhere starts moving the window and a right click opens the compositor's
 // window menu. A finger does what the pointer does.
@@ -12,6 +13,7 @@
 #include "TitleBarLook.h"
 #include "WaylandHandles.h"
 #include "WaylandSeat.h"
+#include "WindowLook.h"
 
 #include <cstdint>
 #include <string>
@@ -41,9 +43,10 @@ public:
     TitleBar(const TitleBar&) = delete;
     TitleBar& operator=(const TitleBar&) = delete;
 
-    // Shows the bar across content of the given width (logical pixels), drawn for the scale,
-    // active or not, from the content's next commit. Throws RuntimeError without the memory for it.
-    void Show(int width, int scale, bool active);
+    // Shows the bar across the top of the window geometry (logical pixels on the toplevel's
+    // surface), drawn for the scale, active or not, from the content's next commit. Throws
+    // RuntimeError without the memory for it.
+    void Show(Rect geometry, int scale, bool active);
 
     void PointerAt(int x, int y) noexcept override;
     void PointerLeft() noexcept override;
@@ -70,6 +73,8 @@ private:
     WlSubsurface subsurface_;
     WlBuffer buffer_;
     int width_ = 0;
+    int x_ = 0; // where the bar lies on the toplevel's surface
+    int y_ = 0;
     int scale_ = 0;
     TitleBarState state_;
     TitleBarState drawn_;

@@ -120,8 +120,9 @@ void Toplevel::SurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t 
     const bool ownTitleBar = self.clientSide_ && !self.fullscreen_;
     const ContentSize own{self.size_.width, self.size_.height + (ownTitleBar ? TitleBarHeight : 0)};
     const ContentSize size = TakenSize(own, self.configuredSize_, self.fixed_);
-    self.SetFrame(WindowGeometry(size, self.configuredSize_, self.fixed_), ownTitleBar);
-    self.events_.Configured({size, ownTitleBar, self.active_});
+    const Rect geometry = WindowGeometry(size, self.configuredSize_, self.fixed_);
+    self.SetFrame(geometry, ownTitleBar);
+    self.events_.Configured({size, geometry, ownTitleBar, self.active_});
 }
 
 void Toplevel::ToplevelClose(void* data, xdg_toplevel*) noexcept

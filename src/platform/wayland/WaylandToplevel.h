@@ -39,6 +39,7 @@ Rect WindowGeometry(ContentSize surface, ContentSize configured, bool fixedByCom
 // A configuration as the window takes it.
 struct Configuration {
     ContentSize size;        // the toplevel surface's size, the title bar included
+    Rect geometry;           // the part of it that is the window, as the compositor was told
     bool ownTitleBar = true; // the window draws its title bar (client-side decorations)
     bool active = false;     // the window has the compositor's focus
 };

@@ -1,7 +1,6 @@
 #include "wayland/OpenWindow.h"
 
 #include "MessageImage.h"
-#include "TerminationPending.h"
 #include "OwnPicture.h"
 #include "WaylandConnection.h"
 #include "WaylandCursor.h"
@@ -35,7 +34,11 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
-    void ReadInput() noexcept override { connection_.ReadAhead(); }
+    bool ReadInput() noexcept override
+    {
+        connection_.ReadAhead();
+        return queue_.HoldsClose();
+    }
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<Toplevel> toplevel_;
     // The window's own title bar, while the compositor leaves the decorations to it.
     std::optional<TitleBar> titleBar_;
+    // The window geometry of the last configuration, which the title bar spans.
+    Rect geometry_;
     bool active_ = false;
     bool configured_ = false;
     bool firstPictureAwaited_ = false; // once only: a compositor may never draw the window
@@ -124,7 +129,8 @@ void Window::Show()
     }
     // On the screen when this returns: the first configuration maps it. A compositor that
     // never configures it is one that does not show it.
-    if (!DispatchUntil(ShowWait, [this] { return configured_; }, [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+    if (!DispatchUntil(ShowWait, [this] { return configured_; }, StopForTermination,
+                       [this](int timeoutMs) { Dispatch(timeoutMs); })) {
         // Nothing can be shown in a window that is never on the screen, the error neither.
         throw DisplayLost("the Wayland compositor does not show the window");
     }
@@ -142,8 +148,9 @@ void Window::Configured(const Configuration& configuration) noexcept
             if (!titleBar_) {
                 titleBar_.emplace(globals_, seat_, content_.Get(), layout_.caption, *this);
             }
-            titleBar_->Show(content_.Size().width, scale_, active_);
+            titleBar_->Show(configuration.geometry, scale_, active_);
         }
+        geometry_ = configuration.geometry;
         content_.Commit(edge_);
         configured_ = true;
         // Each layer takes its place with the content's next commit, which its first commit makes.
@@ -232,18 +239,10 @@ void Window::AwaitFirstPictureDrawn()
         return;
     }
     firstPictureAwaited_ = true;
-    const auto deadline = std::chrono::steady_clock::now() + FirstPictureWait;
-    while (pictures_ && pictures_->FirstOnItsWay()) {
-        if (TerminationPending()) {
-            throw TerminationRequested();
-        }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return;
-        }
-        Dispatch(static_cast<int>(std::min(left, std::chrono::milliseconds(TerminationCheck)).count()));
-    }
+    // A close request ends the wait: the next pump delivers it.
+    DispatchUntil(
+        FirstPictureWait, [this] { return !pictures_ || !pictures_->FirstOnItsWay(); },
+        [this] { return StopForTermination() || queue_.HoldsClose(); }, [this](int timeoutMs) { Dispatch(timeoutMs); });
 }
 
 void Window::Dispatch(int timeoutMs)
@@ -269,7 +268,7 @@ void Window::FollowScale()
     seat_.RefreshCursor();
     edge_.Draw(scale_);
     if (titleBar_) {
-        titleBar_->Show(content_.Size().width, scale_, active_);
+        titleBar_->Show(geometry_, scale_, active_);
     }
     if (configured_) {
         content_.Commit(edge_);

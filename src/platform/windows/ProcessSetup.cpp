@@ -40,6 +40,17 @@ void PrepareStandardStreams()
     }
 }
 
+void LoadSystemLibrariesOnly()
+{
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+void LeaveConsole()
+{
+    // Without a console attached (output redirected, or none to attach to) this does nothing.
+    FreeConsole();
+}
+
 bool OutOfDescriptors()
 {
     return false;

@@ -5,6 +5,7 @@
 #include "MessageImage.h"
 #include "OwnPicture.h"
 #include "TerminationRequest.h"
+#include "WholeScale.h"
 #include "WindowLook.h"
 
 #include <windows.h>
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace kov::windows {
 
@@ -25,15 +28,77 @@ constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIM
 constexpr DWORD WindowExStyle = 0;
 // The resource number of the program's icon (the .rc file's).
 constexpr WORD IconResource = 1;
-// The DPI at which a client-area pixel is one screen pixel.
-constexpr UINT BaseDpi = USER_DEFAULT_SCREEN_DPI;
-
-// Window pixels a client-area pixel takes at this DPI: whole multiples only, so that every
-// picture pixel is a sharp block.
-int ScaleAt(UINT dpi)
+// The work area (the monitor less the taskbar) of the monitor the window is on, or of the
+// primary monitor before there is a window; in physical pixels, as the program is aware of each
+// monitor's DPI.
+ImageSize WorkAreaOf(HWND window)
 {
-    return std::clamp(static_cast<int>(dpi / BaseDpi), 1, MaximumScale);
+    const HMONITOR monitor = window != nullptr ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                               : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor == nullptr || GetMonitorInfoW(monitor, &info) == 0) {
+        return {};
+    }
+    return {info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
 }
+
+// An input method types the keys' full-width forms (U+FF01 to U+FF5E, and U+3000 for Space):
+// they are the ASCII characters 0x21 to 0x7E and Space, which the keys stand for.
+char32_t HalfWidth(char32_t character)
+{
+    constexpr char32_t FullWidthFirst = 0xff01;
+    constexpr char32_t FullWidthLast = 0xff5e;
+    constexpr char32_t FullWidthOffset = 0xff01 - 0x21;
+    constexpr char32_t IdeographicSpace = 0x3000;
+    if (character >= FullWidthFirst && character <= FullWidthLast) {
+        return character - FullWidthOffset;
+    }
+    return character == IdeographicSpace ? U' ' : character;
+}
+
+// The program's icons at one DPI, given to the window's title bar and taskbar button; the ones
+// given before go when these are given.
+class WindowIcons {
+public:
+    WindowIcons() = default;
+    WindowIcons(HWND window, UINT dpi)
+    {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        const auto load = [instance, dpi](int width, int height) {
+            return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
+                                                 GetSystemMetricsForDpi(width, dpi), GetSystemMetricsForDpi(height, dpi),
+                                                 0));
+        };
+        big_ = load(SM_CXICON, SM_CYICON);
+        small_ = load(SM_CXSMICON, SM_CYSMICON);
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_));
+    }
+    ~WindowIcons() { Release(); }
+    WindowIcons(const WindowIcons&) = delete;
+    WindowIcons& operator=(const WindowIcons&) = delete;
+    WindowIcons& operator=(WindowIcons&& other) noexcept
+    {
+        Release();
+        big_ = std::exchange(other.big_, nullptr);
+        small_ = std::exchange(other.small_, nullptr);
+        return *this;
+    }
+
+private:
+    void Release()
+    {
+        for (HICON icon : {big_, small_}) {
+            if (icon != nullptr) {
+                DestroyIcon(icon);
+            }
+        }
+    }
+
+    HICON big_ = nullptr;
+    HICON small_ = nullptr;
+};
 
 std::wstring Wide(std::string_view text)
 {
@@ -91,7 +156,7 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
-    void ReadInput() noexcept override;
+    bool ReadInput() noexcept override;
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
@@ -104,9 +169,18 @@ private:
     void RecordPointer(QueuedInput::Kind kind, WPARAM flags, LPARAM position) noexcept;
     // Dispatches the waiting messages to the window procedure, at most `most` of them.
     void DispatchWaiting(int most) noexcept;
-    // The window's outer size for the client area at this DPI.
-    SIZE OuterSize(UINT dpi) const;
+    // Window pixels a client-area pixel takes at this DPI, on the monitor the window is on.
+    int ScaleAt(UINT dpi) const;
+    // The window's outer size for the client area at this DPI, at its scale there or at a given one.
+    SIZE OuterSize(UINT dpi) const { return OuterSize(dpi, ScaleAt(dpi)); }
+    SIZE OuterSize(UINT dpi, int scale) const;
+    // Takes the scale of the DPI and the whole rectangle Windows suggests for it.
     void Rescale(UINT dpi, const RECT& suggested);
+    void KeepFixedSize(MINMAXINFO& limits) const;
+    // What the system's own handling of a system command would do, but for what the window does
+    // its own way; returns whether it handled the command.
+    bool HandleSystemCommand(WPARAM command, LPARAM lParam);
+    DoubleClickLimits DoubleClick() const override;
     void PaintAll(HDC dc) const;
     void PaintShown(HDC dc) const;
 
@@ -114,12 +188,19 @@ private:
     int clientWidth_;
     int clientHeight_;
     int scale_ = 1;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI; // the DPI the window has its size for
     HWND window_ = nullptr;
     PictureRef shown_;
     bool visible_ = false;
     // The first half of a character outside the Basic Multilingual Plane, until its second comes.
     wchar_t highSurrogate_ = 0;
+    // Where the last pointer move was: Windows sends moves where nothing moved when windows
+    // nearby change, and those are not passed on.
+    std::optional<LPARAM> lastMove_;
+    WindowIcons icons_;
     std::deque<QueuedInput> queued_;
+    // A close request is among the input queued.
+    bool closeQueued_ = false;
 };
 
 void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
@@ -151,8 +232,9 @@ Win32Window::Win32Window(const WindowLayout& layout)
     // Sized for the primary monitor's DPI; a window that opens on another one is told at once
     // (WM_DPICHANGED) and takes its size there.
     const UINT dpi = GetDpiForSystem();
-    scale_ = ScaleAt(dpi);
     const SIZE outer = OuterSize(dpi);
+    scale_ = ScaleAt(dpi);
+    dpi_ = dpi;
     window_ = CreateWindowExW(WindowExStyle, className.c_str(), Wide(layout.caption).c_str(), WindowStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
@@ -162,7 +244,12 @@ Win32Window::Win32Window(const WindowLayout& layout)
     if (windowDpi != dpi) {
         RECT placed{};
         GetWindowRect(window_, &placed);
+        const SIZE size = OuterSize(windowDpi);
+        placed.right = placed.left + size.cx;
+        placed.bottom = placed.top + size.cy;
         Rescale(windowDpi, placed);
+    } else {
+        icons_ = WindowIcons(window_, dpi);
     }
 }
 
@@ -173,9 +260,13 @@ Win32Window::~Win32Window()
     DestroyWindow(window_);
 }
 
-SIZE Win32Window::OuterSize(UINT dpi) const
+int Win32Window::ScaleAt(UINT dpi) const
 {
-    const int scale = ScaleAt(dpi);
+    return WholeScale(static_cast<double>(dpi), {clientWidth_, clientHeight_}, WorkAreaOf(window_));
+}
+
+SIZE Win32Window::OuterSize(UINT dpi, int scale) const
+{
     RECT outer{0, 0, clientWidth_ * scale, clientHeight_ * scale};
     AdjustWindowRectExForDpi(&outer, WindowStyle, FALSE, WindowExStyle, dpi);
     return {outer.right - outer.left, outer.bottom - outer.top};
@@ -184,15 +275,56 @@ SIZE Win32Window::OuterSize(UINT dpi) const
 void Win32Window::Rescale(UINT dpi, const RECT& suggested)
 {
     scale_ = ScaleAt(dpi);
-    const SIZE outer = OuterSize(dpi);
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    dpi_ = dpi;
+    // The rectangle is the size that WM_GETDPISCALEDSIZE gave, placed by Windows so that a window
+    // dragged to another monitor stays under the pointer: taken whole, it does not bounce.
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    icons_ = WindowIcons(window_, dpi);
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+// The window has one size: a maximise (the system menu's, a shortcut set to start it
+// maximised) leaves it as it is.
+void Win32Window::KeepFixedSize(MINMAXINFO& limits) const
+{
+    const SIZE outer = OuterSize(dpi_, scale_);
+    limits.ptMaxSize = {outer.cx, outer.cy};
+    limits.ptMinTrackSize = {outer.cx, outer.cy};
+    limits.ptMaxTrackSize = {outer.cx, outer.cy};
+}
+
+bool Win32Window::HandleSystemCommand(WPARAM command, LPARAM lParam)
+{
+    switch (command & 0xfff0) {
+    case SC_MAXIMIZE:
+        return true;
+    case SC_KEYMENU:
+        // Alt or F10 pressed alone would enter menu mode (and so would Alt with a letter): the
+        // playback would freeze and the next keys go to the menu. Only Alt+Space opens the
+        // system menu.
+        return lParam != ' ';
+    default:
+        return false;
+    }
+}
+
+DoubleClickLimits Win32Window::DoubleClick() const
+{
+    // The user's settings: the time, and a rectangle centred on the first press.
+    return {static_cast<std::uint32_t>(GetDoubleClickTime()), Unscaled(GetSystemMetrics(SM_CXDOUBLECLK) / 2, scale_),
+            Unscaled(GetSystemMetrics(SM_CYDOUBLECLK) / 2, scale_)};
 }
 
 void Win32Window::Show()
 {
     visible_ = true;
+    // The first show takes the way the program was started (a shortcut's "Maximized", start
+    // /max); the window has one size, and is shown restored instead of maximised.
     ShowWindow(window_, SW_SHOWNORMAL);
+    if (IsZoomed(window_) != 0) {
+        ShowWindow(window_, SW_RESTORE);
+    }
     // Painted now, not at a later pump: the first picture follows at once.
     UpdateWindow(window_);
 }
@@ -247,11 +379,12 @@ void Win32Window::DispatchWaiting(int most) noexcept
     }
 }
 
-void Win32Window::ReadInput() noexcept
+bool Win32Window::ReadInput() noexcept
 {
     // A bound keeps the busy wait's check short against a flood; the rest waits in the queue.
     constexpr int MostMessages = 256;
     DispatchWaiting(MostMessages);
+    return closeQueued_;
 }
 
 void Win32Window::Pump(PlatformInput& input)
@@ -260,6 +393,7 @@ void Win32Window::Pump(PlatformInput& input)
     constexpr int MostMessages = 4096;
     DispatchWaiting(MostMessages);
     // A handler may end the program: each input leaves the queue before it is handed on.
+    closeQueued_ = false;
     while (!queued_.empty()) {
         const QueuedInput next = queued_.front();
         queued_.pop_front();
@@ -297,6 +431,7 @@ void Win32Window::Record(QueuedInput input) noexcept
 {
     try {
         queued_.push_back(input);
+        closeQueued_ = closeQueued_ || input.kind == QueuedInput::Kind::Close;
     } catch (const std::bad_alloc&) {
         // No memory to keep it in: this input is dropped, the window goes on.
     }
@@ -316,7 +451,7 @@ void Win32Window::RecordCharacter(wchar_t unit) noexcept
         character = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xd800) << 10) + (unit - 0xdc00);
     }
     highSurrogate_ = 0;
-    Record({.kind = QueuedInput::Kind::Key, .character = character});
+    Record({.kind = QueuedInput::Kind::Key, .character = HalfWidth(character)});
 }
 
 void Win32Window::RecordPointer(QueuedInput::Kind kind, WPARAM flags, LPARAM position) noexcept
@@ -371,11 +506,15 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         RecordPointer(QueuedInput::Kind::Up, wParam, lParam);
         return 0;
     case WM_MOUSEMOVE:
-        RecordPointer(QueuedInput::Kind::Move, wParam, lParam);
+        if (lastMove_ != lParam) {
+            lastMove_ = lParam;
+            RecordPointer(QueuedInput::Kind::Move, wParam, lParam);
+        }
         return 0;
     case WM_CLOSE:
         // The title bar's button, Alt+F4, the system menu or another program: the program ends
-        // as it does on a close request, from the next pump.
+        // as it does on a close request, from the next pump (which follows at once when this
+        // came during the busy wait).
         Record({.kind = QueuedInput::Kind::Close});
         return 0;
     case WM_QUERYENDSESSION:
@@ -388,9 +527,20 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             Record({.kind = QueuedInput::Kind::Close});
         }
         return 0;
+    case WM_GETDPISCALEDSIZE: {
+        // The window's own size at the new DPI, so that the rectangle of WM_DPICHANGED has it.
+        const SIZE outer = OuterSize(static_cast<UINT>(wParam));
+        *reinterpret_cast<SIZE*>(lParam) = outer;
+        return TRUE;
+    }
     case WM_DPICHANGED:
         Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_GETMINMAXINFO:
+        KeepFixedSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        return HandleSystemCommand(wParam, lParam) ? 0 : DefWindowProcW(window_, message, wParam, lParam);
     default:
         return DefWindowProcW(window_, message, wParam, lParam);
     }
@@ -403,7 +553,11 @@ void Win32Window::PaintAll(HDC dc) const
         SetDCBrushColor(dc, RGB(colour.r, colour.g, colour.b));
         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     };
-    fill(Scaled({0, 0, clientWidth_, clientHeight_}, scale_), Black);
+    // Black wherever the client area is larger than the window's own (it never should be).
+    RECT client{};
+    GetClientRect(window_, &client);
+    fill({0, 0, std::max<int>(client.right, clientWidth_ * scale_), std::max<int>(client.bottom, clientHeight_ * scale_)},
+         Black);
     PaintEdge(picture1_, clientWidth_, clientHeight_, scale_, fill);
     PaintShown(dc);
 }

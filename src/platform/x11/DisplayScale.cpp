@@ -13,15 +13,13 @@ namespace kov::x11 {
 
 namespace {
 
-constexpr int BaseDotsPerInch = 96;
-
 struct DatabaseFree {
     void operator()(xcb_xrm_database_t* database) const { xcb_xrm_database_free(database); }
 };
 using Database = std::unique_ptr<xcb_xrm_database_t, DatabaseFree>;
 
 // The scale of the database's Xft.dpi: 1 without one.
-int ScaleIn(xcb_xrm_database_t* database)
+int ScaleIn(xcb_xrm_database_t* database, ImageSize client, ImageSize screen)
 {
     char* value = nullptr;
     if (database == nullptr || xcb_xrm_resource_get_string(database, "Xft.dpi", nullptr, &value) < 0) {
@@ -34,22 +32,23 @@ int ScaleIn(xcb_xrm_database_t* database)
     if (failure != std::errc() || !std::isfinite(dotsPerInch)) {
         return 1;
     }
-    return std::clamp(static_cast<int>(std::min(dotsPerInch, 1e6) / BaseDotsPerInch), 1, MaximumScale);
+    return WholeScale(dotsPerInch, client, screen);
 }
 
 } // namespace
 
-int DisplayScaleOf(std::string_view resources)
+int DisplayScaleOf(std::string_view resources, ImageSize client, ImageSize screen)
 {
     const std::string text(resources);
-    return ScaleIn(Database(xcb_xrm_database_from_string(text.c_str())).get());
+    return ScaleIn(Database(xcb_xrm_database_from_string(text.c_str())).get(), client, screen);
 }
 
-int ReadDisplayScale(xcb_connection_t* connection, const xcb_screen_t& screen)
+int ReadDisplayScale(xcb_connection_t* connection, const xcb_screen_t& screen, ImageSize client)
 {
     // The RESOURCE_MANAGER property of the root window only: no resource files are read.
     return ScaleIn(
-        Database(xcb_xrm_database_from_resource_manager(connection, const_cast<xcb_screen_t*>(&screen))).get());
+        Database(xcb_xrm_database_from_resource_manager(connection, const_cast<xcb_screen_t*>(&screen))).get(), client,
+        {screen.width_in_pixels, screen.height_in_pixels});
 }
 
 } // namespace kov::x11

@@ -71,7 +71,7 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
-    void ReadInput() noexcept override;
+    bool ReadInput() noexcept override;
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
@@ -81,6 +81,10 @@ private:
     // Handles one event; sets `exposed` at the end of a run of exposures.
     void Handle(const xcb_generic_event_t& event, PlatformInput& input, bool& exposed);
     void HandleMessage(const xcb_client_message_event_t& message, PlatformInput& input);
+    // Whether the event is the window manager's request to close the window.
+    bool IsCloseRequest(const xcb_generic_event_t& event) const;
+    // Keeps an event for the next pump, noting a close request.
+    void Keep(XcbReply<xcb_generic_event_t> event);
     void AnswerPing(const xcb_client_message_event_t& ping);
     void WaitUntilExposed();
     void ReadKeyboard();
@@ -121,13 +125,15 @@ private:
     // Events read before the pump that handles them: while waiting to be shown, for a wait for
     // input, or during the busy wait.
     std::deque<XcbReply<xcb_generic_event_t>> queued_;
+    // A close request is among the events kept.
+    bool closeKept_ = false;
 };
 
 X11Window::X11Window(const WindowLayout& layout)
     : connection_(std::make_shared<const XcbConnection>()),
       format_(ScreenFormat::Of(*xcb_get_setup(Xcb()), connection_->Screen())),
       atoms_(Xcb()),
-      scale_(ReadDisplayScale(Xcb(), connection_->Screen())),
+      scale_(ReadDisplayScale(Xcb(), connection_->Screen(), {layout.clientWidth, layout.clientHeight})),
       pictures_(connection_, format_, scale_),
       picture1_(layout.picture1),
       windowWidth_(layout.clientWidth * scale_),
@@ -198,7 +204,7 @@ void X11Window::WaitUntilExposed()
                     return;
                 }
             } else {
-                queued_.push_back(std::move(event));
+                Keep(std::move(event));
             }
         }
         const auto left =
@@ -266,7 +272,7 @@ void X11Window::WaitForTheServer()
     }
 }
 
-void X11Window::ReadInput() noexcept
+bool X11Window::ReadInput() noexcept
 {
     // A bound keeps the busy wait's check short against a flood; the rest waits in the socket.
     constexpr int MostEvents = 256;
@@ -274,13 +280,31 @@ void X11Window::ReadInput() noexcept
         for (int read = 0; read < MostEvents; ++read) {
             XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(Xcb())};
             if (!event) {
-                return;
+                break;
             }
-            queued_.push_back(std::move(event));
+            Keep(std::move(event));
         }
     } catch (const std::bad_alloc&) {
         // No memory to keep it in: the event is dropped, the rest waits for the pump.
     }
+    return closeKept_;
+}
+
+void X11Window::Keep(XcbReply<xcb_generic_event_t> event)
+{
+    const bool close = IsCloseRequest(*event);
+    queued_.push_back(std::move(event));
+    closeKept_ = closeKept_ || close;
+}
+
+bool X11Window::IsCloseRequest(const xcb_generic_event_t& event) const
+{
+    if ((event.response_type & 0x7f) != XCB_CLIENT_MESSAGE) {
+        return false;
+    }
+    const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(event);
+    return message.type == atoms_.WmProtocols() && message.format == 32 &&
+           message.data.data32[0] == atoms_.WmDeleteWindow();
 }
 
 void X11Window::Pump(PlatformInput& input)
@@ -290,6 +314,7 @@ void X11Window::Pump(PlatformInput& input)
     // Events read already (while the window waited to be shown, or for input, or during the busy
     // wait) go first; an input handler may end the program, so each leaves the queue before it
     // is handled.
+    closeKept_ = false;
     while (!queued_.empty()) {
         const XcbReply<xcb_generic_event_t> event = std::move(queued_.front());
         queued_.pop_front();
@@ -333,7 +358,7 @@ bool X11Window::AwaitInput(std::chrono::milliseconds limit)
     }
     // An event that XCB read already (with a reply, say) waits in its queue, not in the socket.
     if (XcbReply<xcb_generic_event_t> event{xcb_poll_for_queued_event(Xcb())}) {
-        queued_.push_back(std::move(event));
+        Keep(std::move(event));
         return true;
     }
     xcb_flush(Xcb());

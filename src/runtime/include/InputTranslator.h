@@ -13,7 +13,8 @@ namespace kov {
 class InputTranslator final : public PlatformInput {
 public:
     // Raises the form's handlers; a close request makes the runtime's quit call and ends it.
-    InputTranslator(const WindowLayout& layout, FormRuntime& runtime, FormEvents& form);
+    // Double-clicks are told within the limits given.
+    InputTranslator(const WindowLayout& layout, FormRuntime& runtime, FormEvents& form, DoubleClickLimits doubleClick);
 
     void KeyTyped(char32_t character) override;
     void LeftButtonDown(std::uint32_t timeMs, int x, int y) override;

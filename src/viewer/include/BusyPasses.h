@@ -34,7 +34,7 @@ public:
 // compiler cannot remove or merge them.
 //
 // About once a millisecond the wait asks whether the program is to end (a termination signal
-// came), and stops early if so: a pointer far outside the window can make a wait of minutes,
+// came, or a close request waits), and stops early if so: a pointer far outside the window can make a wait of minutes,
 // and the pump that follows the wait is where the program ends. It delivers no events.
 class MicrosecondPasses final : public BusyPasses {
 public:

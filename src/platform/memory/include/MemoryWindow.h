@@ -23,7 +23,7 @@ public:
     void Show() override;
     void Put(const PictureRef& picture) override;
     void Pump(PlatformInput& input) override;
-    void ReadInput() noexcept override {}
+    bool ReadInput() noexcept override { return false; }
     void Hide() override;
     void ShowError(const std::string& message) override;
     // No one is at this window: nothing ever comes.
