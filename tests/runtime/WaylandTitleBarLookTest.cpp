@@ -3,10 +3,12 @@
 
 #include "Layout.h"
 #include "TitleBarLook.h"
+#include "TitleBarReference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace kov::test {
@@ -104,6 +106,16 @@ TEST(TitleBarLook, HoveringOrPressingAButtonChangesThatButtonOnlyAndInactiveChan
             same += plain[i] == inactive[i] ? 1 : 0;
         }
         EXPECT_EQ(same, 0u) << "scale " << scale;
+    }
+}
+
+TEST(TitleBarLook, ShowsTheReferencePixelsActiveInactiveAndHoveredAtScalesOneAndTwo)
+{
+    for (const TitleBarPixel& pixel : TitleBarReference) {
+        const auto drawn = Drawn(pixel.scale, pixel.state);
+        const std::size_t at = static_cast<std::size_t>(pixel.y) * BarWidth * pixel.scale + pixel.x;
+        EXPECT_EQ(drawn[at], pixel.xrgb) << "scale " << pixel.scale << ", active " << pixel.state.active
+                                         << ", pixel " << pixel.x << "," << pixel.y;
     }
 }
 
