@@ -136,9 +136,10 @@ TEST_P(MouseE2e, TheLastScrubMovesHeightIsComparedWithTheFirstMoveOfTheNextScrub
     // Up, in keyboard mode: the pace only.
     ASSERT_TRUE(PointAt(200, 100));
     ASSERT_TRUE(ClickLeft());
-    // Down from where the pointer was, but up from the last scrub move: one step back.
+    // Down from where the pointer was, but up from the last scrub move: one step back (a step
+    // forward would show the frame after the one on show).
     ASSERT_TRUE(PointAt(200, 200));
-    EXPECT_EQ(WaitForChange(), held);
+    EXPECT_EQ(WaitForFrame([&](int frame) { return frame == held; }), held);
     EXPECT_TRUE(Holds(10));
     EXPECT_EQ(FrameOnShow(), held);
 }
