@@ -3,15 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace kov::test {
 
 enum class Display { X11, Wayland };
 
+inline std::string NameOf(Display display)
+{
+    return display == Display::X11 ? "X11" : "Wayland";
+}
+
 inline std::string DisplayName(const ::testing::TestParamInfo<Display>& info)
 {
-    return info.param == Display::X11 ? "X11" : "Wayland";
+    return NameOf(info.param);
+}
+
+inline void PrintTo(Display display, std::ostream* out)
+{
+    *out << NameOf(display);
 }
 
 } // namespace kov::test
