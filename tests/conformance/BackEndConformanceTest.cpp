@@ -74,6 +74,9 @@ Screenshot EdgeReference()
 
 } // namespace
 
+// A test program whose only row is the window in memory has no row for the input check.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BackEndInputConformance);
+
 TEST_P(BackEndConformance, MakesPicturesOnSeveralThreadsAtOnceAndRefusesADamagedOne)
 {
     const auto window = row_->Open();
@@ -138,7 +141,7 @@ TEST_P(BackEndConformance, ShowsEachPutPictureExactlyInsideTheSunkenEdgeAndHides
     EXPECT_TRUE(gone) << "the window is still on the display after Hide";
 }
 
-TEST_P(BackEndConformance, DeliversInputOnlyFromThePumpInTheOrderItCame)
+TEST_P(BackEndInputConformance, DeliversInputOnlyFromThePumpInTheOrderItCame)
 {
     const auto window = row_->Open();
     RecordedInput input;

@@ -105,4 +105,9 @@ protected:
     FrameMatcher matcher_;
 };
 
+// The table's input check, for the rows whose back end has a user at its display. The window in
+// memory has none: what its row types is the test's own queue, which proves nothing of the back
+// end, so that row takes no part here (its file checks that no input ever comes from it).
+class BackEndInputConformance : public BackEndConformance {};
+
 } // namespace kov::test

@@ -1,8 +1,17 @@
-// What the desktop does to the window: minimising, covering, and a damaged picture.
+// What the desktop does to the window: minimising, covering, and a damaged picture on every
+// display and scale.
 
+#include "DisplayKind.h"
+#include "MessageImage.h"
 #include "ProgramSession.h"
+#include "WaylandSession.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kov::test {
 namespace {
@@ -87,64 +96,141 @@ TEST_F(DesktopE2e, CoveredAndUncoveredTheEdgeIsRepainted)
     EXPECT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
 }
 
-// The window shows a message instead of a frame: light text on black over the inner area,
-// inside the intact edge. The text starts at the inner area's top-left margin of 16 pixels,
-// where the first line's "picture" has its "p" and "t" (so a misplaced message fails), and its
-// pixels come in fours, as the font's 2 x 2 blocks make them.
-bool ShowsTheMessage(const Screenshot& shot)
+// Where the window's client area begins on a compositor's output: the top-left pixel of its
+// edge's top line, found as a run of the outer shadow's grey as long as that line, with the inner
+// shadow under it.
+std::optional<std::pair<int, int>> ClientOrigin(const Screenshot& shot, int scale)
 {
-    constexpr Rgb text{240, 240, 240};
-    constexpr Rgb black{0, 0, 0};
-    if (!EdgeIsIntact(shot)) {
-        return false;
-    }
-    int textPixels = 0;
-    int left = 514;
-    int top = 386;
-    for (int y = 2; y < 386; ++y) {
-        for (int x = 2; x < 514; ++x) {
-            const Rgb pixel = shot.At(x, y);
-            if (pixel == text) {
-                ++textPixels;
-                left = std::min(left, x);
-                top = std::min(top, y);
-            } else if (!(pixel == black)) {
-                return false;
+    constexpr Rgb outerShadow{128, 128, 128};
+    constexpr Rgb innerShadow{64, 64, 64};
+    const int length = 515 * scale;
+    for (int y = 0; y + scale < shot.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.width; ++x) {
+            run = shot.At(x, y) == outerShadow ? run + 1 : 0;
+            if (run == length) {
+                const int left = x + 1 - length;
+                if (shot.At(left + scale, y + scale) == innerShadow) {
+                    return std::make_pair(left, y);
+                }
             }
         }
     }
-    return textPixels > 300 && textPixels % 4 == 0 && left == 2 + 16 && top == 2 + 16;
+    return std::nullopt;
 }
 
-class DamagedPicture : public ::testing::TestWithParam<Program> {};
-
-TEST_P(DamagedPicture, ReportsTheErrorOnStderrAndInTheWindowUntilEscThenExitsWithStatusOne)
+// A desktop that announces 192 dots an inch to the programs on it, as a scaled desktop does.
+bool AnnounceDoubleResolution(const XSession& x)
 {
-    XSession x;
+    return x.Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                  "Xft.dpi:\t192\nXft.antialias:\t1\n"})
+        .has_value();
+}
+
+// A program with a damaged seventh picture, on a display at a scale.
+struct DamagedCase {
+    std::string name;
+    Program program;
+    Display display;
+    int scale;
+};
+
+void PrintTo(const DamagedCase& damaged, std::ostream* out)
+{
+    *out << damaged.name;
+}
+
+std::vector<DamagedCase> DamagedCases()
+{
+    std::vector<DamagedCase> cases;
+    for (const Program& program : Programs()) {
+        cases.push_back({program.name + "OnX11", program, Display::X11, 1});
+    }
+    const Program linuxProgram = Programs().front();
+    cases.push_back({"LinuxOnX11AtScale2", linuxProgram, Display::X11, 2});
+    cases.push_back({"LinuxOnWaylandAtScale2", linuxProgram, Display::Wayland, 2});
+    return cases;
+}
+
+class DamagedPicture : public ::testing::TestWithParam<DamagedCase> {};
+
+// The error goes to standard error in one line, and into the window in place of the picture:
+// the inner area shows exactly the message as drawn at the display's scale (light text on black,
+// its font's pixels scale x scale blocks of client pixels, its margins as much wider) until Esc,
+// and then the status is 1.
+TEST_P(DamagedPicture, ReportsTheErrorInOneLineAndExactlyInTheWindowUntilEscThenTheStatusIsOne)
+{
+    const DamagedCase& damaged = GetParam();
+    const int scale = damaged.scale;
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<WaylandSession> wayland;
     int out = -1;
-    const auto kov = x.Start(GetParam().damagedCommand, &out, true, GetParam().environment);
+    std::unique_ptr<Process> kov;
+    if (damaged.display == Display::X11) {
+        x = std::make_unique<XSession>(scale == 1 ? XSessionOptions{} : LargeScreen());
+        if (scale == 2) {
+            ASSERT_TRUE(AnnounceDoubleResolution(*x));
+        }
+        kov = x->Start(damaged.program.damagedCommand, &out, true, damaged.program.environment);
+    } else {
+        wayland = std::make_unique<WaylandSession>(scale);
+        kov = wayland->Start(damaged.program.damagedCommand, &out, true, damaged.program.environment);
+    }
     OutputLines output(out);
-    const auto message = output.Next(20s);
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->find("picture 7 of 18 cannot be shown"), std::string::npos) << *message;
-    const auto window = x.FindWindow(kov->Pid(), 20s);
-    ASSERT_TRUE(window);
-    static const FrameMatcher matcher;
+    auto said = output.Next(30s);
+    ASSERT_TRUE(said && said->starts_with("kov: ")) << said.value_or("nothing said");
+    if (said->ends_with('\r')) {
+        said->pop_back();
+    }
+    EXPECT_NE(said->find("picture 7 of 18 cannot be shown"), std::string::npos) << *said;
+
+    std::optional<std::string> window;
+    if (x) {
+        window = x->FindWindow(kov->Pid(), 20s);
+        ASSERT_TRUE(window) << "the window did not appear";
+    }
+    const int width = 512 * scale;
+    const int height = 384 * scale;
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    DrawMessage(said->substr(5), {expected.data(), width, height}, scale);
+    int mismatches = -1;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            const auto shot = x.Capture(*window);
-            return shot && matcher.Identify(*shot) < 0 && ShowsTheMessage(*shot);
+            const auto shot = x ? x->Capture(*window) : wayland->CaptureOutput();
+            // The inner area's top-left corner, inside the edge of two client pixels.
+            const auto origin = x ? std::optional<std::pair<int, int>>(std::make_pair(0, 0))
+                                  : (shot ? ClientOrigin(*shot, scale) : std::nullopt);
+            if (!shot || !origin || origin->first + 2 * scale + width > shot->width ||
+                origin->second + 2 * scale + height > shot->height) {
+                return false;
+            }
+            // At scale 1 on X11 the edge is whole around it too.
+            if (x && scale == 1 && !EdgeIsIntact(*shot)) {
+                return false;
+            }
+            mismatches = 0;
+            for (int row = 0; row < height; ++row) {
+                for (int column = 0; column < width; ++column) {
+                    const Rgb drawn = ColourOfXrgb(expected[static_cast<std::size_t>(row) * width + column]);
+                    mismatches += shot->At(origin->first + 2 * scale + column, origin->second + 2 * scale + row) ==
+                                          drawn
+                                      ? 0
+                                      : 1;
+                }
+            }
+            return mismatches == 0;
         },
-        20s))
-        << "the window does not show the message";
+        20s, 100ms))
+        << mismatches << " pixels of the inner area differ from the message";
     EXPECT_TRUE(kov->Running());
-    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(x ? x->Xdotool({"key", "Escape"}) : wayland->Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
     // One line, and nothing more.
     EXPECT_FALSE(output.Next(1s)) << "more than one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(, DamagedPicture, ::testing::ValuesIn(Programs()), ProgramName);
+INSTANTIATE_TEST_SUITE_P(, DamagedPicture, ::testing::ValuesIn(DamagedCases()),
+                         [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace kov::test

@@ -125,10 +125,14 @@ private:
     EnvironmentChange environment_;
 };
 
-INSTANTIATE_TEST_SUITE_P(OnADisplay, BackEndConformance,
-                         ::testing::Values(RowMaker{"X11", [] { return std::make_unique<X11Row>(); }},
-                                           RowMaker{"Wayland", [] { return std::make_unique<WaylandRow>(); }}),
-                         RowName);
+std::vector<RowMaker> DisplayRows()
+{
+    return {RowMaker{"X11", [] { return std::make_unique<X11Row>(); }},
+            RowMaker{"Wayland", [] { return std::make_unique<WaylandRow>(); }}};
+}
+
+INSTANTIATE_TEST_SUITE_P(OnADisplay, BackEndConformance, ::testing::ValuesIn(DisplayRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(OnADisplay, BackEndInputConformance, ::testing::ValuesIn(DisplayRows()), RowName);
 
 } // namespace
 } // namespace kov::test

@@ -45,6 +45,8 @@ enum class Trigger {
     TerminateWithStandardDescriptorsOnDevNull, // SIGTERM once 0, 1 and 2 are seen open on /dev/null
     TerminateWhileStillConnected,              // SIGTERM once the hostile compositor says the window has stayed
     TerminateWhileAsleepAfterTheFirstBuffer,   // SIGTERM once the program sleeps, its window up
+    StopServerInLoopWithoutSignal,             // once the window plays, the X server is stopped; nothing more
+    PointerFloodThenTerminate, // a flood of pointer moves while it plays; SIGTERM once it plays on
 };
 
 struct FaultCase {
@@ -130,6 +132,17 @@ const std::vector<FaultCase> Cases{
      1,
      "kov: cannot write to standard output: No space left on device"},
     {"XServerStoppedWhileItPlays", Desktop::X11, Kov(), {}, Trigger::StopServerInLoop, 0, nullptr, 2s},
+    // The server's answer is waited for 20 s, at most four frames (of a second each) after the
+    // stop: a bound of twice that.
+    {"XServerStopsAnsweringWhileItPlays",
+     Desktop::X11,
+     Kov(),
+     {},
+     Trigger::StopServerInLoopWithoutSignal,
+     1,
+     "kov: the X server does not answer",
+     48s},
+    {"PointerFloodOnX11", Desktop::X11, Kov(), {}, Trigger::PointerFloodThenTerminate, 0, nullptr, 2s},
     {"EveryCoreBusyWhileThePicturesLoad", Desktop::X11, Kov(), {}, Trigger::TerminateUnderLoad, 0, nullptr, 2s},
     {"StandardDescriptorsClosed",
      Desktop::X11,
@@ -279,6 +292,27 @@ public:
     // A pointer move at (x, y) in the window, as the server would report one during a drag.
     bool SendMotion(xcb_window_t window, std::int16_t x, std::int16_t y) const
     {
+        const xcb_motion_notify_event_t motion = Motion(window, x, y);
+        const auto sent = xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_POINTER_MOTION,
+                                                 reinterpret_cast<const char*>(&motion));
+        return Succeeded(sent);
+    }
+    // Many pointer moves at once, as fast as the connection takes them, all over the picture's
+    // top-left corner (a pace of a few hundred microseconds at most), the last one checked.
+    bool Flood(xcb_window_t window, int moves) const
+    {
+        for (int move = 0; move < moves - 1; ++move) {
+            const auto at = static_cast<std::int16_t>(2 + move % 40);
+            const xcb_motion_notify_event_t motion = Motion(window, at, at);
+            xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_POINTER_MOTION, reinterpret_cast<const char*>(&motion));
+        }
+        return SendMotion(window, 2, 2);
+    }
+    bool Destroy(xcb_window_t window) const { return Succeeded(xcb_destroy_window_checked(connection_, window)); }
+
+private:
+    static xcb_motion_notify_event_t Motion(xcb_window_t window, std::int16_t x, std::int16_t y)
+    {
         xcb_motion_notify_event_t motion{};
         motion.response_type = XCB_MOTION_NOTIFY;
         motion.event = window;
@@ -288,13 +322,8 @@ public:
         motion.root_x = x;
         motion.root_y = y;
         motion.same_screen = 1;
-        const auto sent = xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_POINTER_MOTION,
-                                                 reinterpret_cast<const char*>(&motion));
-        return Succeeded(sent);
+        return motion;
     }
-    bool Destroy(xcb_window_t window) const { return Succeeded(xcb_destroy_window_checked(connection_, window)); }
-
-private:
     bool Succeeded(xcb_void_cookie_t request) const
     {
         xcb_generic_error_t* error = xcb_request_check(connection_, request);
@@ -321,6 +350,23 @@ protected:
             [&] {
                 const auto shot = x.Capture(window);
                 return shot && matcher.Identify(*shot) > 0;
+            },
+            30s, 20ms);
+    }
+
+    // Waits until the window has shown three different frames one after another: it plays on.
+    static bool WaitUntilPlayingOn(const XSession& x, const std::string& window)
+    {
+        const FrameMatcher matcher;
+        std::vector<int> seen;
+        return WaitUntil(
+            [&] {
+                const auto shot = x.Capture(window);
+                const int frame = shot ? matcher.Identify(*shot) : -1;
+                if (frame >= 0 && (seen.empty() || seen.back() != frame)) {
+                    seen.push_back(frame);
+                }
+                return seen.size() >= 3;
             },
             30s, 20ms);
     }
@@ -385,7 +431,8 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         window = *found;
     }
     if (fault.trigger == Trigger::TerminateInLoop || fault.trigger == Trigger::FarPointer ||
-        fault.trigger == Trigger::StopServerInLoop) {
+        fault.trigger == Trigger::StopServerInLoop || fault.trigger == Trigger::StopServerInLoopWithoutSignal ||
+        fault.trigger == Trigger::PointerFloodThenTerminate) {
         ASSERT_TRUE(WaitUntilPlaying(*x, window)) << "the window does not play";
     }
     auto triggered = std::chrono::steady_clock::now();
@@ -422,6 +469,20 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         triggered = std::chrono::steady_clock::now();
         kov.Signal(SIGTERM);
         break;
+    case Trigger::StopServerInLoopWithoutSignal:
+        ASSERT_EQ(kill(x->ServerPid(), SIGSTOP), 0);
+        triggered = std::chrono::steady_clock::now();
+        break;
+    case Trigger::PointerFloodThenTerminate: {
+        const auto id = static_cast<xcb_window_t>(std::stoul(window));
+        ASSERT_TRUE(OtherXClient(x->Display()).Flood(id, 100000)) << "the flood did not reach the server";
+        // It plays on: new frames come after the flood.
+        ASSERT_TRUE(WaitUntilPlayingOn(*x, window)) << "the window stopped playing";
+        ASSERT_TRUE(WatchesSignals(kov.Pid())) << "signals not watched";
+        triggered = std::chrono::steady_clock::now();
+        kov.Signal(SIGTERM);
+        break;
+    }
     case Trigger::TerminateUnderLoad:
         ASSERT_TRUE(WaitUntil([&] { return WatchesSignals(kov.Pid()); }, 30s, 1ms)) << "signals not watched";
         triggered = std::chrono::steady_clock::now();
@@ -452,7 +513,9 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
     // The end comes within the case's bound; its output ends with it.
     const std::optional<int> status = kov.WaitFor(fault.bound);
     const auto took = std::chrono::steady_clock::now() - triggered;
-    if ((fault.trigger == Trigger::StoppedServer || fault.trigger == Trigger::StopServerInLoop) && x) {
+    if ((fault.trigger == Trigger::StoppedServer || fault.trigger == Trigger::StopServerInLoop ||
+         fault.trigger == Trigger::StopServerInLoopWithoutSignal) &&
+        x) {
         kill(x->ServerPid(), SIGCONT);
     }
     busy.reset();
@@ -473,6 +536,73 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultE2e, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// Losing the display while the window plays, whichever it is: the program ends with status 1
+// (not by a signal) and says why in one line.
+struct LostDisplayCase {
+    const char* name;
+    std::optional<Compositor> compositor; // none: the X server with openbox
+    const char* message;
+};
+
+void PrintTo(const LostDisplayCase& lost, std::ostream* out)
+{
+    *out << lost.name;
+}
+
+class LostDisplayE2e : public ::testing::TestWithParam<LostDisplayCase> {};
+
+TEST_P(LostDisplayE2e, EndsTheProgramWithStatusOneAndAOneLineMessage)
+{
+    const LostDisplayCase& lost = GetParam();
+    const FrameMatcher matcher;
+    int out = -1;
+    std::unique_ptr<Process> kov;
+    std::unique_ptr<OutputLines> output;
+    if (!lost.compositor) {
+        XSession x;
+        kov = x.Start({KOV_BINARY}, &out, true);
+        output = std::make_unique<OutputLines>(out);
+        const auto window = x.FindWindow(kov->Pid(), 20s);
+        ASSERT_TRUE(window) << "the window did not appear";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto shot = x.Capture(*window);
+                return shot && matcher.Identify(*shot) >= 0;
+            },
+            20s, 20ms))
+            << "no frame on show";
+        x.KillServer();
+    } else {
+        WaylandSession wayland(*lost.compositor, 1);
+        kov = wayland.Start({KOV_BINARY}, &out, true);
+        output = std::make_unique<OutputLines>(out);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto shot = wayland.CaptureOutput();
+                return shot && matcher.Locate(*shot, 1).has_value();
+            },
+            30s, 100ms))
+            << "no frame on the output; the compositor logged:\n"
+            << wayland.Log();
+        wayland.KillCompositor();
+    }
+    const std::optional<int> status = kov->WaitFor(10s);
+    ASSERT_TRUE(status) << "still running without its display";
+    EXPECT_EQ(*status, 1);
+    std::vector<std::string> said;
+    while (const auto line = output->Next(5s)) {
+        said.push_back(*line);
+    }
+    EXPECT_EQ(said, std::vector<std::string>{lost.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, LostDisplayE2e,
+    ::testing::Values(LostDisplayCase{"X11", std::nullopt, "kov: lost the connection to the X server"},
+                      LostDisplayCase{"Weston", Compositor::Weston, "kov: lost the connection to the Wayland compositor"},
+                      LostDisplayCase{"Mutter", Compositor::Mutter, "kov: lost the connection to the Wayland compositor"}),
+    [](const ::testing::TestParamInfo<LostDisplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kov::test

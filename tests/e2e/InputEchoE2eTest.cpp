@@ -2,6 +2,7 @@
 // its code, clicks and double-clicks told apart by when they happened, pointer positions in
 // the surface's scale. A small program prints every handler call it receives.
 
+#include "TypedKeys.h"
 #include "XSession.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,12 @@ protected:
 TEST_F(InputEcho, EveryTypedCharacterArrivesOnceWithItsCodeWithoutAClickFirst)
 {
     Start(10);
-    ASSERT_TRUE(x.Xdotool({"key", "--delay", "40", "shift+equal", "KP_Add", "space", "comma", "period", "slash",
-                           "KP_Divide", "asterisk", "KP_Multiply", "minus", "KP_Subtract", "a", "Return", "BackSpace",
-                           "Tab", "Escape"}));
-    EXPECT_EQ(Only(lines->Until("key 27"), "key"),
-              (std::vector<std::string>{"key 43", "key 43", "key 32", "key 44", "key 46", "key 47", "key 47", "key 42",
-                                        "key 42", "key 45", "key 45", "key 97", "key 13", "key 8", "key 9", "key 27"}));
+    std::vector<std::string> typing = TypingEveryKey();
+    typing.emplace_back("Escape");
+    ASSERT_TRUE(x.Xdotool(typing));
+    std::vector<std::string> expected = EchoOfEveryKey();
+    expected.emplace_back("key 27");
+    EXPECT_EQ(Only(lines->Until("key 27"), "key"), expected);
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
@@ -55,11 +56,15 @@ TEST_F(InputEcho, AutoRepeatGivesOneKeyPressPerRepeat)
         }
     }
     ASSERT_TRUE(x.Xdotool({"keyup", "period", "key", "Escape"}));
-    const std::vector<std::string> rest = Only(lines->Until("key 27"), "key");
-    seen.insert(seen.end(), rest.begin(), rest.end() - 1);
+    std::vector<std::string> rest = Only(lines->Until("key 27"), "key");
+    ASSERT_FALSE(rest.empty()) << "Esc did not arrive";
+    EXPECT_EQ(rest.back(), "key 27") << "Esc did not arrive";
+    rest.pop_back();
+    seen.insert(seen.end(), rest.begin(), rest.end());
     for (const std::string& line : seen) {
         EXPECT_EQ(line, "key 46");
     }
+    EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
 // Two presses a few tens of milliseconds apart are a double-click, two a second apart are two
@@ -85,6 +90,25 @@ TEST_F(InputEcho, DoubleClicksAreToldByWhenThePressesHappenedNotWhenTheyWereRead
             << "pump every " << pump << " ms";
         EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
     }
+}
+
+// The right and the middle button, alone or twice in a row, make neither a click nor a
+// double-click; only the left one does.
+TEST_F(InputEcho, OnlyTheLeftButtonClicks)
+{
+    Start(10);
+    ASSERT_TRUE(x.Xdotool({"mousemove", "--window", windowId, "100", "100"}));
+    ASSERT_TRUE(x.Xdotool({"click", "3", "sleep", "1.1", "click", "2", "sleep", "1.1", "click", "--repeat", "2",
+                           "--delay", "60", "3", "sleep", "1.1", "click", "--repeat", "2", "--delay", "60", "2",
+                           "sleep", "1.1", "click", "1", "key", "Escape"}));
+    std::vector<std::string> buttons;
+    for (const std::string& line : lines->Until("key 27")) {
+        if (line.ends_with("click")) {
+            buttons.push_back(line);
+        }
+    }
+    EXPECT_EQ(buttons, std::vector<std::string>{"click"});
+    EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
 TEST_F(InputEcho, PointerPositionsArriveInTheSurfaceScale)

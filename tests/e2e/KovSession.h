@@ -2,12 +2,16 @@
 // The real kov on a private X display with a window manager, found and watched on screen.
 
 #include "FrameMatcher.h"
+#include "WindowLayout.h"
 #include "XSession.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace kov::test {
 
@@ -97,6 +101,40 @@ protected:
     {
         const int before = WaitForFrame([](int) { return true; }, timeout);
         return WaitForFrame([before](int frame) { return frame != before; }, timeout);
+    }
+
+    // How many frames a second a forward run shows, measured over `span`. The window is read back
+    // many times a second; between two looks at most FarthestLooks apart the run has moved on by
+    // the difference of their frames, modulo 18 (fewer than 18 frames at the paces measured here).
+    // Looks further apart than that, which a busy machine makes now and then, are left out with
+    // the time between them. nullopt if less than half the span could be measured.
+    std::optional<double> ForwardFramesPerSecond(std::chrono::milliseconds span) const
+    {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto FarthestLooks = std::chrono::milliseconds(40);
+        // A look's time is the middle of the read-back.
+        const auto look = [&]() -> std::pair<int, Clock::time_point> {
+            const auto before = Clock::now();
+            const auto shot = x.ReadBack(window);
+            const auto after = Clock::now();
+            return {shot ? matcher_->Identify(*shot) : -1, before + (after - before) / 2};
+        };
+        long frames = 0;
+        Clock::duration measured{};
+        auto previous = look();
+        const auto end = Clock::now() + span;
+        while (Clock::now() < end) {
+            const auto next = look();
+            if (previous.first >= 0 && next.first >= 0 && next.second - previous.second <= FarthestLooks) {
+                frames += (next.first - previous.first + FrameCount) % FrameCount;
+                measured += next.second - previous.second;
+            }
+            previous = next;
+        }
+        if (measured < span / 2) {
+            return std::nullopt;
+        }
+        return static_cast<double>(frames) / std::chrono::duration<double>(measured).count();
     }
 
     // True if the frame stays the same over a number of consecutive screenshots: at a fast pace

@@ -2,6 +2,7 @@
 
 #include "NativeWindow.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -138,8 +139,15 @@ OutputLines::~OutputLines()
 
 std::vector<std::string> OutputLines::Until(const std::string& last, std::chrono::milliseconds timeout)
 {
+    // One deadline for all the lines: a program that keeps talking without ever saying `last`
+    // does not keep the test waiting.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          deadline - std::chrono::steady_clock::now()));
+    };
     std::vector<std::string> seen;
-    while (auto line = Next(timeout)) {
+    while (auto line = Next(left())) {
         seen.push_back(*line);
         if (*line == last) {
             break;

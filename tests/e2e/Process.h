@@ -52,7 +52,7 @@ public:
     // The next line, or nullopt if none came within the timeout or the output ended.
     std::optional<std::string> Next(std::chrono::milliseconds timeout);
     // Every line up to and including the first one equal to `last`; fewer if the output ends or
-    // no line comes within the timeout.
+    // `last` has not come within the timeout.
     std::vector<std::string> Until(const std::string& last, std::chrono::milliseconds timeout = 20s);
 
 private:

@@ -1,7 +1,7 @@
 // In a Wayland session the program's window is Wayland's own: where the compositor leaves the
-// decorations to it, its own title bar above the edge and the picture, pixel for pixel as drawn
-// from its embedded caption masks, with buttons that minimise and close it and a bar that moves
-// it; every picture pixel a sharp scale x scale block on a scaled output, input through the
+// decorations to it, its own title bar above the edge and the picture, showing the look's
+// reference pixels (TitleBarReference.h), with buttons that minimise and close it and a bar that
+// moves it; every picture pixel a sharp scale x scale block on a scaled output, input through the
 // compositor with pointer positions in the window's own scale, frames on show as soon as they
 // are put and as fast as the pace asks, and a clean failure when the compositor goes. Each
 // session's compositor is nested on a private X server that carries the real input: the tests
@@ -17,6 +17,8 @@
 #include "FrameMatcher.h"
 #include "Layout.h"
 #include "TitleBarLook.h"
+#include "TitleBarReference.h"
+#include "TypedKeys.h"
 #include "WaylandSession.h"
 #include "WindowLook.h"
 
@@ -39,35 +41,15 @@ void PrintTo(Compositor compositor, std::ostream* out)
 
 namespace {
 
-// Where the window's client area begins on the output: the top-left pixel of its edge's top
-// line, found as a run of the outer shadow's grey as long as that line, with the inner shadow
-// under it.
-std::optional<std::pair<int, int>> ClientOrigin(const Screenshot& shot, int scale)
-{
-    constexpr Rgb outerShadow{128, 128, 128};
-    constexpr Rgb innerShadow{64, 64, 64};
-    const int length = 515 * scale;
-    for (int y = 0; y + scale < shot.height; ++y) {
-        int run = 0;
-        for (int x = 0; x < shot.width; ++x) {
-            run = shot.At(x, y) == outerShadow ? run + 1 : 0;
-            if (run == length) {
-                const int left = x + 1 - length;
-                if (shot.At(left + scale, y + scale) == innerShadow) {
-                    return std::make_pair(left, y);
-                }
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// The line input_echo prints for a pointer move to a client pixel.
+// The line input_echo prints for a pointer move to a client pixel. The picture's inner area
+// begins at client pixel (2, 2), inside the 2-pixel edge; its scale is 14.882798 units across its
+// 512 columns and 29.84375 units down its 764 rows, in single precision.
 std::string Move(int buttons, int clientX, int clientY)
 {
+    const float x = static_cast<float>(clientX - 2) * 14.882798f / 512.0f;
+    const float y = static_cast<float>(clientY - 2) * 29.84375f / 764.0f;
     char line[96];
-    std::snprintf(line, sizeof line, "move %d %.5f %.5f", buttons, static_cast<double>(KovLayout.picture1.UserX(clientX)),
-                  static_cast<double>(KovLayout.picture1.UserY(clientY)));
+    std::snprintf(line, sizeof line, "move %d %.5f %.5f", buttons, static_cast<double>(x), static_cast<double>(y));
     return line;
 }
 
@@ -92,10 +74,11 @@ std::optional<FrameMatcher::Placement> WaitForFrameOnOutput(const WaylandSession
     return WaitUntil(shown, timeout, interval) ? placed : std::nullopt;
 }
 
-// Client-area pixels over the title bar's buttons (the bar lies above the client area).
-constexpr int CloseButtonX = 516 - wayland::TitleButtonWidth / 2;
-constexpr int MinimiseButtonX = 516 - 3 * wayland::TitleButtonWidth / 2;
-constexpr int ButtonY = -wayland::TitleBarHeight / 2;
+// Client-area pixels over the title bar's buttons (the bar lies above the client area), near
+// their bottom-right corners: the pointer's image there leaves most of the button in sight.
+constexpr int CloseButtonX = 516 - 2;
+constexpr int MinimiseButtonX = 516 - wayland::TitleButtonWidth - 2;
+constexpr int ButtonY = -2;
 // weston's panel at the output's top, in its own units.
 constexpr int WestonPanelHeight = 32;
 
@@ -121,27 +104,48 @@ using wayland::TitleBarHeight;
 using wayland::TitleBarState;
 using wayland::TitleButton;
 
-// How many pixels of the window's title bar on the output differ from the bar the program means
-// to draw in the state, drawn here from the same embedded masks: the bar lies right above the
-// client area, whose top-left corner is at (left, top) on the output.
-int BarMismatches(const Screenshot& shot, int left, int top, int scale, const TitleBarState& state)
+// A square of the output where the compositor may draw its pointer, in output pixels: its
+// image reaches a little left of and above the pointer's place, and further right and down.
+struct PointerSquare {
+    int x, y;   // the pointer's place
+    int before; // how far the image may reach left and up
+    int after;  // and right and down
+    bool Covers(int outputX, int outputY) const
+    {
+        return outputX >= x - before && outputX < x + after && outputY >= y - before && outputY < y + after;
+    }
+};
+
+// How many of the title bar's reference pixels for the state at the scale the output does not
+// show: the bar lies right above the client area, whose top-left corner is at (left, top) on the
+// output. Those under the pointer, if given, are not looked at.
+int BarMismatches(const Screenshot& shot, int left, int top, int scale, const TitleBarState& state,
+                  std::optional<PointerSquare> pointer = std::nullopt)
 {
-    const int width = KovLayout.clientWidth * scale;
-    const int height = TitleBarHeight * scale;
-    std::vector<std::uint32_t> reference(static_cast<std::size_t>(width) * height);
-    wayland::DrawTitleBar(reference, KovLayout.clientWidth, scale, state,
-                          wayland::EmbeddedCaptionMask(KovLayout.caption, scale));
     int mismatches = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int outputX = left + x;
-            const int outputY = top - height + y;
-            const bool inside = outputX >= 0 && outputX < shot.width && outputY >= 0 && outputY < shot.height;
-            const Rgb expected = ColourOfXrgb(reference[static_cast<std::size_t>(y) * width + x]);
-            mismatches += inside && shot.At(outputX, outputY) == expected ? 0 : 1;
+    for (const TitleBarPixel& pixel : TitleBarReference) {
+        if (pixel.scale != scale || !(pixel.state == state)) {
+            continue;
         }
+        const int outputX = left + pixel.x;
+        const int outputY = top - TitleBarHeight * scale + pixel.y;
+        if (pointer && pointer->Covers(outputX, outputY)) {
+            continue;
+        }
+        const bool inside = outputX >= 0 && outputX < shot.width && outputY >= 0 && outputY < shot.height;
+        mismatches += inside && shot.At(outputX, outputY) == ColourOfXrgb(pixel.xrgb) ? 0 : 1;
     }
     return mismatches;
+}
+
+// How many reference pixels the bar has for the state at the scale.
+int BarReferencePixels(int scale, const TitleBarState& state)
+{
+    int count = 0;
+    for (const TitleBarPixel& pixel : TitleBarReference) {
+        count += pixel.scale == scale && pixel.state == state ? 1 : 0;
+    }
+    return count;
 }
 
 // Whether the title bar right above the client area (its top-left corner at (left, top) on the
@@ -152,7 +156,8 @@ int BarMismatches(const Screenshot& shot, int left, int top, int scale, const Ti
 {
     const int barPixels = KovLayout.clientWidth * TitleBarHeight * scale * scale;
     for (const bool active : {true, false}) {
-        if (BarMismatches(shot, left, top, scale, {.active = active}) <= barPixels * 9 / 10) {
+        const TitleBarState state{.active = active};
+        if (BarMismatches(shot, left, top, scale, state) <= BarReferencePixels(scale, state) / 2) {
             return ::testing::AssertionFailure() << "the program's own title bar is on the output";
         }
     }
@@ -230,11 +235,12 @@ protected:
 
     // Waits until the title bar above the client area shows the buttons' look, active or inactive
     // (nested mutter takes the focus from its windows while the pointer is off its output), but
-    // for at most a square of `pointerSide` window pixels a side, where the compositor may draw
-    // its pointer.
-    ::testing::AssertionResult WaitForBarLook(const FrameMatcher::Placement& placed, TitleBarState state,
-                                              int pointerSide) const
+    // for its pixels near the pointer, at the client pixel (pointerX, pointerY), where the
+    // compositor draws the pointer's image.
+    ::testing::AssertionResult WaitForBarLook(const FrameMatcher::Placement& placed, TitleBarState state, int pointerX,
+                                              int pointerY) const
     {
+        const PointerSquare pointer{OutputX(placed, pointerX), OutputY(placed, pointerY), 6 * Scale(), 48 * Scale()};
         int mismatches = -1;
         const bool shown = WaitUntil(
             [&] {
@@ -244,16 +250,16 @@ protected:
                 }
                 const auto unlike = [&](bool active) {
                     state.active = active;
-                    return BarMismatches(*shot, OutputX(placed, 0), OutputY(placed, 0), Scale(), state);
+                    return BarMismatches(*shot, OutputX(placed, 0), OutputY(placed, 0), Scale(), state, pointer);
                 };
                 mismatches = std::min(unlike(true), unlike(false));
-                return mismatches <= pointerSide * pointerSide * Scale() * Scale();
+                return mismatches == 0;
             },
             10s, 100ms);
         if (shown) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << mismatches << " pixels of the bar unlike the look";
+        return ::testing::AssertionFailure() << mismatches << " reference pixels of the bar unlike the look";
     }
 
     // Output pixels of a client-area pixel, given where the picture (client pixel (2, 2)) is.
@@ -326,10 +332,8 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
         }
     }
 
-    // The window's own title bar right above the client area, across its width, exactly as the
-    // program means to draw it: active, nothing hovered. The whole window lies on the output,
-    // below weston's panel.
-    ASSERT_TRUE(wayland::EmbeddedCaptionMask(KovLayout.caption, Scale())) << "no caption mask for the scale";
+    // The window's own title bar right above the client area, its reference pixels as the look
+    // has them: active, nothing hovered. The whole window lies on the output, below weston's panel.
     EXPECT_EQ(BarMismatches(*shot, OutputX(*second, 0), OutputY(*second, 0), Scale(), TitleBarState{}), 0);
     const int panel = wayland->Kind() == Compositor::Weston ? WestonPanelHeight * Scale() : 0;
     EXPECT_GE(OutputY(*second, 0) - TitleBarHeight * Scale(), panel);
@@ -366,9 +370,9 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
     const auto placed = WaitForFrame();
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
 
-    ASSERT_TRUE(wayland->Xdotool({"key", "--delay", "40", "shift+equal", "KP_Add", "space", "comma", "period", "slash",
-                                  "KP_Divide", "asterisk", "minus", "a", "Return"}));
-    std::vector<std::string> seen = lines.Until("key 13");
+    ASSERT_TRUE(wayland->Xdotool(TypingEveryKey()));
+    const std::vector<std::string> echoOfEveryKey = EchoOfEveryKey();
+    std::vector<std::string> seen = lines.Until(echoOfEveryKey.back());
     // Corners and middle of the picture, then a drag with the left button held. Each move is
     // seen before the next is made, so that a compositor cannot merge two of them into one.
     const struct {
@@ -388,16 +392,18 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
         ASSERT_TRUE(moved) << "no move to " << move.x << "," << move.y;
     }
     ASSERT_TRUE(wayland->Xdotool({"mouseup", "1"}));
-    // A click on its own, then a double-click well after it.
-    ASSERT_TRUE(wayland->Xdotool({"sleep", "1.1", "click", "1", "sleep", "1.1", "click", "--repeat", "2", "--delay",
-                                  "60", "1", "key", "Escape"}));
+    // The right and the middle button, which click nothing; a click on its own, then a
+    // double-click well after it.
+    ASSERT_TRUE(wayland->Xdotool({"sleep", "1.1", "click", "3", "sleep", "1.1", "click", "2", "sleep", "1.1", "click",
+                                  "1", "sleep", "1.1", "click", "--repeat", "2", "--delay", "60", "1", "key",
+                                  "Escape"}));
     for (const std::string& line : lines.Until("key 27")) {
         seen.push_back(line);
     }
 
-    EXPECT_EQ(Only(seen, "key"),
-              (std::vector<std::string>{"key 43", "key 43", "key 32", "key 44", "key 46", "key 47", "key 47", "key 42",
-                                        "key 45", "key 97", "key 13", "key 27"}));
+    std::vector<std::string> keys = echoOfEveryKey;
+    keys.emplace_back("key 27");
+    EXPECT_EQ(Only(seen, "key"), keys);
     EXPECT_EQ(Only(seen, "move"), (std::vector<std::string>{Move(0, 2, 2), Move(0, 513, 385), Move(0, 258, 194),
                                                             Move(1, 130, 98)}));
     std::vector<std::string> clicks;
@@ -468,7 +474,7 @@ TEST_P(WaylandE2e, TheTitleBarsCloseButtonLightsUpUnderThePointerAndEndsTheProgr
     const auto placed = WaitForFrame();
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
     ASSERT_TRUE(EnterAtClient(*placed, CloseButtonX, ButtonY));
-    EXPECT_TRUE(WaitForBarLook(*placed, {.hovered = TitleButton::Close}, 32))
+    EXPECT_TRUE(WaitForBarLook(*placed, {.hovered = TitleButton::Close}, CloseButtonX, ButtonY))
         << "the close button does not light up under the pointer";
     ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
@@ -504,7 +510,7 @@ TEST_P(WaylandE2e, TheTitleBarMovesTheWindowAndItsMinimiseButtonTakesItOffTheOut
     EXPECT_EQ(moved->top, placed->top + DragY * Scale());
     const FrameMatcher::Placement there = *moved;
     ASSERT_TRUE(EnterAtClient(there, MinimiseButtonX, ButtonY));
-    ASSERT_TRUE(WaitForBarLook(there, {.hovered = TitleButton::Minimise}, 32))
+    ASSERT_TRUE(WaitForBarLook(there, {.hovered = TitleButton::Minimise}, MinimiseButtonX, ButtonY))
         << "the minimise button does not light up under the pointer";
     ASSERT_TRUE(wayland->Xdotool({"click", "1"}));
     EXPECT_TRUE(WaitUntil([&] { return !WaitForFrameOnOutput(*wayland, -1, 0ms); }, 10s, 100ms))
@@ -537,7 +543,10 @@ TEST_P(WaylandFocus, TheTitleBarTurnsInactiveWhenAnotherWindowTakesTheFocus)
     const auto placed = WaitForFrame();
     ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
     const auto other = wayland->Start({"weston-simple-shm"});
-    const int barPixels = KovLayout.clientWidth * TitleBarHeight * Scale() * Scale();
+    const TitleBarState active{};
+    const TitleBarState inactiveLook{.active = false};
+    const int activePixels = BarReferencePixels(Scale(), active);
+    const int inactivePixels = BarReferencePixels(Scale(), inactiveLook);
     int inactiveMismatches = -1;
     int activeMismatches = -1;
     const bool inactive = WaitUntil(
@@ -546,16 +555,15 @@ TEST_P(WaylandFocus, TheTitleBarTurnsInactiveWhenAnotherWindowTakesTheFocus)
             if (!shot) {
                 return false;
             }
-            inactiveMismatches = BarMismatches(*shot, OutputX(*placed, 0), OutputY(*placed, 0), Scale(),
-                                               TitleBarState{.active = false});
-            activeMismatches = BarMismatches(*shot, OutputX(*placed, 0), OutputY(*placed, 0), Scale(), TitleBarState{});
-            // The other window (250 x 250 buffer pixels) covers at most half the bar; pixels
-            // that are both looks' (the caption's gaps are not: the grounds differ) do not occur.
-            return inactiveMismatches < barPixels / 2 && activeMismatches == barPixels;
+            inactiveMismatches = BarMismatches(*shot, OutputX(*placed, 0), OutputY(*placed, 0), Scale(), inactiveLook);
+            activeMismatches = BarMismatches(*shot, OutputX(*placed, 0), OutputY(*placed, 0), Scale(), active);
+            // The other window (250 x 250 buffer pixels) covers at most half the bar; no
+            // reference pixel is alike in the two looks.
+            return inactiveMismatches < inactivePixels / 2 && activeMismatches == activePixels;
         },
         20s, 100ms);
-    EXPECT_TRUE(inactive) << inactiveMismatches << " bar pixels unlike the inactive look, " << barPixels - activeMismatches
-                          << " still the active one's";
+    EXPECT_TRUE(inactive) << inactiveMismatches << " reference pixels unlike the inactive look, "
+                          << activePixels - activeMismatches << " still the active one's";
     other->Signal(SIGTERM);
     other->WaitFor(5s);
     echo->Signal(SIGTERM);
@@ -681,24 +689,6 @@ TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTim
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
-// Losing the compositor, whichever it is: the program ends with status 1 and says why.
-class WaylandCompositorLost : public WaylandE2e {};
-
-INSTANTIATE_TEST_SUITE_P(Compositor, WaylandCompositorLost,
-                         ::testing::Values(SessionCase{Compositor::Weston, 1}, SessionCase{Compositor::Mutter, 1}),
-                         CaseName);
-
-TEST_P(WaylandCompositorLost, EndsTheProgramWithStatusOneAndAMessage)
-{
-    int out = -1;
-    const auto kov = wayland->Start({KOV_BINARY}, &out, true);
-    OutputLines output(out);
-    ASSERT_TRUE(WaitForFrame());
-    wayland->KillCompositor();
-    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
-    EXPECT_EQ(output.Next(5s), std::optional<std::string>("kov: lost the connection to the Wayland compositor"));
-}
-
 // KWin and sway decorate windows themselves (xdg-decoration, server side): their title bar is
 // on the output right above the client area (KWin's with its Breeze decoration: Debian's
 // kwin-style-breeze), the program draws none of its own, and no library that would draw one
@@ -735,7 +725,8 @@ TEST_P(WaylandSway, BorderCsdMakesTheProgramDrawItsOwnTitleBarAndBorderNormalGiv
     const auto kov = wayland->Start({KOV_BINARY});
     ASSERT_TRUE(WaitForFrame()) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
     // Each border in turn, until the bar above the picture, wherever the window is now, is the
-    // one it asks for: the program's own exactly as it draws it (active or not), or sway's.
+    // one it asks for: the program's own with every reference pixel of its look (active or not),
+    // or sway's.
     const std::string window = "[app_id=" + std::string(AppId) + "] ";
     const struct {
         const char* border;
@@ -984,53 +975,18 @@ TEST_P(WaylandImposedSize, TheClientAreaStaysWholeAndUnscaledInTheMiddleOnBlack)
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 
-TEST(WaylandE2eEnd, ADamagedPictureIsShownAsAMessageUntilEscThenTheStatusIsOne)
+// Ctrl+C in the terminal it was started from, once the window is up: the program ends at once
+// with status 0 and says nothing, as it does on X11.
+TEST(WaylandE2eEnd, AnInterruptEndsItWithStatusZeroAndNothingSaid)
 {
-    WaylandSession wayland(2);
+    const HeadlessWeston weston(true);
     int out = -1;
-    const auto kov = wayland.Start({KOV_DAMAGED_BINARY}, &out, true);
+    Process kov({KOV_BINARY}, weston.Environment(), &out, true);
     OutputLines output(out);
-    const auto message = output.Next(30s);
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->find("picture 7 of 18 cannot be shown"), std::string::npos) << *message;
-    // The message in its light text on black in place of the picture, each font pixel 2 x 2
-    // window pixels: at scale 2, whole 4 x 4 blocks of the output.
-    constexpr Rgb text{240, 240, 240};
-    int textPixels = 0;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = wayland.CaptureOutput();
-            const auto origin = shot ? ClientOrigin(*shot, 2) : std::nullopt;
-            if (!origin) {
-                return false;
-            }
-            textPixels = 0;
-            for (int y = origin->second + 2 * 2; y < origin->second + 386 * 2; ++y) {
-                for (int x = origin->first + 2 * 2; x < origin->first + 514 * 2; ++x) {
-                    textPixels += shot->At(x, y) == text ? 1 : 0;
-                }
-            }
-            return textPixels > 16 * 200;
-        },
-        20s, 100ms))
-        << "the window does not show the message";
-    EXPECT_EQ(textPixels % 16, 0);
-    EXPECT_TRUE(kov->Running());
-    ASSERT_TRUE(wayland.Xdotool({"key", "Escape"}));
-    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
-}
-
-// A session without a bus: nothing may start one (libdbus would run dbus-launch, whose bus
-// outlives the program). The window comes up and no helper program has run.
-TEST(WaylandE2eEnd, NoHelperProgramRunsEvenWithoutASessionBus)
-{
-    WaylandSession wayland(1);
-    const ProgramTrap dbusLaunch("dbus-launch");
-    const auto kov = wayland.Start({KOV_BINARY}, nullptr, false, {dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="});
-    ASSERT_TRUE(WaitForFrameOnOutput(wayland));
-    EXPECT_FALSE(dbusLaunch.Ran());
-    kov->Signal(SIGTERM);
-    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+    ASSERT_TRUE(WaitUntil([&] { return WatchesSignals(kov.Pid()); }, 20s)) << "signals not watched";
+    kov.Signal(SIGINT);
+    EXPECT_EQ(kov.WaitFor(10s), std::optional<int>(0));
+    EXPECT_FALSE(output.Next(1s)) << "something said";
 }
 
 // A compositor without a seat (weston's headless backend has no input at all): the window comes
@@ -1069,26 +1025,6 @@ TEST(WaylandE2eEnd, TheCursorThemeIsReadBeforeAnyPointerEnters)
     EXPECT_TRUE(WaitUntil(themeMapped, 20s)) << "the cursor theme was not read";
     kov.Signal(SIGTERM);
     EXPECT_EQ(kov.WaitFor(10s), std::optional<int>(0));
-}
-
-// The program under valgrind's memcheck in a Wayland session, its own title bar drawn: a short
-// run ended by Esc, with no invalid access and no leak.
-TEST(WaylandE2eEnd, UnderMemcheckAShortRunEndedByEscHasNoInvalidAccessAndNoLeak)
-{
-#if defined(KOV_SANITIZED)
-    GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
-#endif
-    WaylandSession wayland(1);
-    const auto kov = wayland.Start({"valgrind", "--quiet", "--error-exitcode=99", "--leak-check=full",
-                                    "--errors-for-leak-kinds=definite,indirect", "--child-silent-after-fork=yes",
-                                    KOV_BINARY},
-                                   nullptr, false);
-    const auto first = WaitForFrameOnOutput(wayland, -1, 120s, 200ms);
-    ASSERT_TRUE(first);
-    // A second frame: the pictures made on the workers, shown and replaced.
-    ASSERT_TRUE(WaitForFrameOnOutput(wayland, first->slot, 120s, 200ms));
-    ASSERT_TRUE(wayland.Xdotool({"key", "Escape"}));
-    EXPECT_EQ(kov->WaitFor(60s), std::optional<int>(0)) << "99 means memcheck found errors";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The real program under Xvfb and openbox: the window, playback on screen, ending it.
 
+#include "DisplayKind.h"
 #include "ProgramSession.h"
+#include "WaylandSession.h"
 #include "WindowLayout.h"
 
 #include <csignal>
@@ -9,7 +11,7 @@ namespace kov::test {
 namespace {
 
 using WindowE2e = ProgramSession;
-// What only the Linux program is asked: losing its X server, and POSIX signals.
+// What only the Linux program is asked: POSIX signals.
 using LinuxWindowE2e = KovSession;
 
 TEST_P(WindowE2e, OpensItsFixedWindowWithTheCaption)
@@ -50,15 +52,6 @@ TEST_P(WindowE2e, CloseRequestFromTheWindowManagerEndsWithStatusZero)
 
 INSTANTIATE_TEST_SUITE_P(, WindowE2e, ::testing::ValuesIn(Programs()), ProgramName);
 
-TEST_F(LinuxWindowE2e, LosingTheXServerEndsWithAFailingStatusInsteadOfRunningOn)
-{
-    ASSERT_GE(WaitForFrame([](int frame) { return frame >= 0; }), 0);
-    x.KillServer();
-    const std::optional<int> status = kov->WaitFor(10s);
-    ASSERT_TRUE(status) << "still running without its display";
-    EXPECT_NE(*status, 0);
-}
-
 TEST_F(LinuxWindowE2e, TerminateAndInterruptEndCleanly)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
@@ -76,26 +69,50 @@ TEST_F(LinuxWindowE2e, TerminateAndInterruptEndCleanly)
     }
 }
 
-// A session without a bus: the program runs no helper to start one (no dbus-launch, as a
-// library asking for the session bus would run), nor anything else that looks like one.
-TEST(ProgramStart, NoHelperProgramRunsEvenWithoutASessionBus)
+// A session without a bus, on either display: the program runs no helper to start one (no
+// dbus-launch, as a library asking for the session bus would run, whose bus outlives the
+// program), nor anything else by that name. The window comes up with a frame on show, and no
+// helper program has run.
+class NoSessionBus : public ::testing::TestWithParam<Display> {};
+
+TEST_P(NoSessionBus, NoHelperProgramRunsAndTheWindowComesUp)
 {
-    const XSession x;
     const ProgramTrap dbusLaunch("dbus-launch");
-    const auto kov = x.Start({KOV_BINARY}, nullptr, false, {dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="});
-    const auto window = x.FindWindow(kov->Pid(), 20s);
-    ASSERT_TRUE(window) << "the window did not appear";
+    const std::vector<std::string> withoutBus{dbusLaunch.PathEntry(), "DBUS_SESSION_BUS_ADDRESS="};
     const FrameMatcher matcher;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = x.Capture(*window);
-            return shot && matcher.Identify(*shot) >= 0;
-        },
-        20s, 20ms));
-    EXPECT_FALSE(dbusLaunch.Ran());
-    kov->Signal(SIGTERM);
-    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+    std::unique_ptr<Process> kov;
+    if (GetParam() == Display::X11) {
+        const XSession x;
+        kov = x.Start({KOV_BINARY}, nullptr, false, withoutBus);
+        const auto window = x.FindWindow(kov->Pid(), 20s);
+        ASSERT_TRUE(window) << "the window did not appear";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const auto shot = x.Capture(*window);
+                return shot && matcher.Identify(*shot) >= 0;
+            },
+            20s, 20ms))
+            << "no frame on show";
+        EXPECT_FALSE(dbusLaunch.Ran());
+        kov->Signal(SIGTERM);
+        EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+    } else {
+        const WaylandSession wayland(1);
+        kov = wayland.Start({KOV_BINARY}, nullptr, false, withoutBus);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const auto shot = wayland.CaptureOutput();
+                return shot && matcher.Locate(*shot, 1).has_value();
+            },
+            30s, 100ms))
+            << "no frame on the output";
+        EXPECT_FALSE(dbusLaunch.Ran());
+        kov->Signal(SIGTERM);
+        EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(, NoSessionBus, ::testing::Values(Display::X11, Display::Wayland), DisplayName);
 
 // The program's start without a window: the command line, and no display to open one on.
 struct Outcome {
@@ -163,12 +180,14 @@ TEST_P(CommandLineE2e, HelpAndVersionAnswerWithoutAWindowAndOtherArgumentsAreRef
     EXPECT_EQ(help.status, std::optional<int>(0));
     ASSERT_FALSE(help.out.empty());
     EXPECT_EQ(help.out[0], "Usage: kov [--help | --version]");
-    // A display is there, but the argument is refused before any window opens.
+    // A display is there, but the argument is refused before any window opens: none is made.
     XSession x;
+    WindowCreationWatch windows(x.Display());
+    ASSERT_EQ(windows.Created(), 0);
     const Outcome refused = RunToEnd(With({"--fullscreen"}), And(x.Environment()));
     EXPECT_EQ(refused.status, std::optional<int>(2));
     EXPECT_TRUE(refused.out.empty());
-    EXPECT_FALSE(x.Run({"xdotool", "search", "--name", "^KOV "}).has_value());
+    EXPECT_EQ(windows.Created(), 0) << "a window was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommandLineE2e, ::testing::ValuesIn(Programs()), ProgramName);

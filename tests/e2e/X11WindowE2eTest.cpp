@@ -5,7 +5,6 @@
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 #include "KovSession.h"
-#include "MessageImage.h"
 
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -291,6 +290,8 @@ TEST(X11Screen, AColourMapScreenIsRefusedWithAMessageAndStatusOne)
     XSessionOptions options;
     options.depth = 8;
     XSession x(options);
+    WindowCreationWatch windows(x.Display());
+    ASSERT_EQ(windows.Created(), 0);
     int out = -1;
     const auto kov = x.Start({KOV_BINARY}, &out, true);
     OutputLines output(out);
@@ -298,7 +299,31 @@ TEST(X11Screen, AColourMapScreenIsRefusedWithAMessageAndStatusOne)
     ASSERT_TRUE(message) << "nothing said";
     EXPECT_NE(message->find("no true-colour visual (depth 8)"), std::string::npos) << *message;
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
-    EXPECT_FALSE(x.Run({"xdotool", "search", "--name", "^KOV "}).has_value()) << "a window was left";
+    EXPECT_FALSE(output.Next(1s)) << "more than one line";
+    // The screen is refused before a window is made.
+    EXPECT_EQ(windows.Created(), 0) << "a window was made";
+}
+
+// With no window manager to give it the keyboard, the window takes it itself once it is on the
+// screen: a key typed then reaches it, with the pointer away from it in the screen's corner.
+TEST(X11BareServer, TheWindowTakesTheKeyboardItselfAndKeysReachIt)
+{
+    XSessionOptions options;
+    options.windowManager = false;
+    XSession x(options);
+    const auto kov = x.Start({KOV_BINARY});
+    const auto window = x.FindWindow(kov->Pid(), 20s);
+    ASSERT_TRUE(window) << "the window did not appear";
+    std::string focus;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            focus = x.Run({"xdotool", "getwindowfocus"}).value_or("");
+            return focus == *window + "\n";
+        },
+        20s))
+        << "the keyboard is at window " << focus << ", not at the program's " << *window;
+    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0)) << "Esc did not reach the window";
 }
 
 // A desktop that announces 192 dots an inch to the programs on it, as a scaled desktop does.
@@ -360,48 +385,6 @@ TEST(X11DoubleResolution, PointerPositionsArriveInTheClientAreasOwnPixels)
     EXPECT_EQ(Only(lines.Until("key 27"), "move"),
               (std::vector<std::string>{"move 0 0.00000 0.00000", "move 0 14.85373 14.96094",
                                         "move 0 7.44140 7.50000"}));
-}
-
-// The error's message at the display's scale: the inner area shows exactly the message drawn
-// for it at scale 2, every pixel of its font a 4 x 4 block, its margins twice as wide.
-TEST(X11DoubleResolution, TheErrorsMessageIsDrawnAtTheDisplaysScale)
-{
-    XSession x(LargeScreen());
-    AnnounceDoubleResolution(x);
-    int out = -1;
-    const auto kov = x.Start({KOV_DAMAGED_BINARY}, &out, true);
-    OutputLines output(out);
-    const auto said = output.Next(20s);
-    ASSERT_TRUE(said && said->starts_with("kov: ")) << said.value_or("nothing said");
-    const auto window = x.FindWindow(kov->Pid(), 20s);
-    ASSERT_TRUE(window) << "the window did not appear";
-
-    constexpr int width = 512 * 2;
-    constexpr int height = 384 * 2;
-    std::vector<std::uint32_t> expected(std::size_t{width} * height);
-    DrawMessage(said->substr(5), {expected.data(), width, height}, 2);
-    ASSERT_GT(std::count(expected.begin(), expected.end(), 0x00f0f0f0u), 16 * 300);
-    int mismatches = -1;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const auto shot = x.Capture(*window);
-            if (!shot || shot->width != 1032 || shot->height != 772) {
-                return false;
-            }
-            mismatches = 0;
-            for (int row = 0; row < height; ++row) {
-                for (int column = 0; column < width; ++column) {
-                    const std::uint32_t pixel = expected[static_cast<std::size_t>(row) * width + column];
-                    const Rgb drawn = ColourOfXrgb(pixel);
-                    mismatches += !(shot->At(column + 4, row + 4) == drawn);
-                }
-            }
-            return mismatches == 0;
-        },
-        20s, 100ms))
-        << mismatches << " pixels of the inner area differ from the message";
-    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
-    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(1));
 }
 
 } // namespace

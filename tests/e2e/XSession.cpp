@@ -47,31 +47,29 @@ XSession::XSession(const XSessionOptions& options)
 }
 
 // wmctrl answers halfway through openbox's start already; a window mapped before openbox has
-// finished starting is never managed. The desktop mode is known only once it has. On a busy
-// machine openbox has been seen not to come up at all now and then: it gets a second chance.
+// finished starting is never managed. The desktop mode is known only once it has. openbox gets
+// one chance: a window manager that does not come up is a fault of the fixture, to be seen.
 void XSession::StartWindowManager()
 {
-    std::string said;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int out = -1;
-        windowManager_ = Start({"openbox", "--sm-disable"}, &out, true);
-        // Kept open for the session: openbox must never write into a closed pipe.
-        windowManagerOutput_ = std::make_unique<OutputLines>(out);
-        const bool ready = WaitUntil(
-            [this] {
-                const auto info = Run({"wmctrl", "-m"});
-                return info && info->find("desktop\" mode: OFF") != std::string::npos;
-            },
-            15s, 50ms);
-        if (ready) {
-            return;
-        }
-        while (const auto line = windowManagerOutput_->Next(100ms)) {
-            said += *line + "\n";
-        }
-        windowManager_.reset();
+    int out = -1;
+    windowManager_ = Start({"openbox", "--sm-disable"}, &out, true);
+    // Kept open for the session: openbox must never write into a closed pipe.
+    windowManagerOutput_ = std::make_unique<OutputLines>(out);
+    const bool ready = WaitUntil(
+        [this] {
+            const auto info = Run({"wmctrl", "-m"});
+            return info && info->find("desktop\" mode: OFF") != std::string::npos;
+        },
+        30s, 50ms);
+    if (ready) {
+        return;
     }
-    throw std::runtime_error("openbox did not start; it said:\n" + said);
+    std::string said;
+    while (const auto line = windowManagerOutput_->Next(100ms)) {
+        said += *line + "\n";
+    }
+    windowManager_.reset();
+    throw std::runtime_error("openbox did not start within 30 s; it said:\n" + said);
 }
 
 void XSession::Disconnect::operator()(xcb_connection_t* connection) const
@@ -187,6 +185,38 @@ void XSession::KillServer()
 {
     server_->Signal(SIGKILL);
     server_->WaitFor(5s);
+}
+
+WindowCreationWatch::WindowCreationWatch(const std::string& display)
+    : connection_(xcb_connect(display.c_str(), nullptr))
+{
+    if (xcb_connection_has_error(connection_) != 0) {
+        return;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Checked: the watch counts only from the moment the server has taken the mask.
+    std::free(xcb_request_check(connection_,
+                                xcb_change_window_attributes_checked(connection_, root, XCB_CW_EVENT_MASK, &mask)));
+}
+
+WindowCreationWatch::~WindowCreationWatch()
+{
+    xcb_disconnect(connection_);
+}
+
+int WindowCreationWatch::Created()
+{
+    if (xcb_connection_has_error(connection_) != 0) {
+        return -1;
+    }
+    // The reply comes after every event the server sent before it.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        created_ += (event->response_type & 0x7f) == XCB_CREATE_NOTIFY ? 1 : 0;
+        std::free(event);
+    }
+    return created_;
 }
 
 } // namespace kov::test

@@ -74,4 +74,24 @@ private:
     std::unique_ptr<xcb_connection_t, Disconnect> connection_;
 };
 
+// A connection of the test's own that counts the top-level windows created on a display from
+// its construction on. A program that ends before it opens a window has created none, and that
+// stays known after its end: looking for its window then would prove nothing, as the server
+// destroys a dead client's windows.
+class WindowCreationWatch {
+public:
+    explicit WindowCreationWatch(const std::string& display);
+    ~WindowCreationWatch();
+    WindowCreationWatch(const WindowCreationWatch&) = delete;
+    WindowCreationWatch& operator=(const WindowCreationWatch&) = delete;
+
+    // The top-level windows created since the watch began (after a round trip, so that every
+    // creation the server has made is counted); -1 if the watch has no connection.
+    int Created();
+
+private:
+    xcb_connection_t* connection_;
+    int created_ = 0;
+};
+
 } // namespace kov::test

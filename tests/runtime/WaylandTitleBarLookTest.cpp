@@ -3,10 +3,12 @@
 
 #include "Layout.h"
 #include "TitleBarLook.h"
+#include "TitleBarReference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace kov::test {
@@ -137,6 +139,17 @@ TEST(TitleBarButtons, ANarrowBarKeepsTheCloseButtonAndDrawsWhatItHitTests)
                                                   barWidth);
             EXPECT_EQ(changed, std::make_pair(first, last)) << barWidth << " px, button " << static_cast<int>(button);
         }
+        }
+    }
+}
+
+TEST(TitleBarLook, ShowsTheReferencePixelsActiveInactiveAndHoveredAtScalesOneAndTwo)
+{
+    for (const TitleBarPixel& pixel : TitleBarReference) {
+        const auto drawn = Drawn(pixel.scale, pixel.state);
+        const std::size_t at = static_cast<std::size_t>(pixel.y) * BarWidth * pixel.scale + pixel.x;
+        EXPECT_EQ(drawn[at], pixel.xrgb) << "scale " << pixel.scale << ", active " << pixel.state.active
+                                         << ", pixel " << pixel.x << "," << pixel.y;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "EventStorm.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -37,6 +38,16 @@ int StepOf(Motion motion)
     case Motion::Hold: return 0;
     }
     return 0;
+}
+
+// The busy passes a pace makes: counting up from 0 for as long as the count does not exceed k,
+// the whole part of k + 1 for k of 0 or more, none for a negative k.
+std::uint64_t PassesFor(float k)
+{
+    if (k < 0.0f) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(std::floor(static_cast<double>(k))) + 1;
 }
 
 // What the window should do, from the tables alone.
@@ -78,9 +89,11 @@ struct ShadowModel {
     bool Move(float x, float y)
     {
         if (!mouseMode) {
-            const double exact = static_cast<double>(x) * 120.0 * static_cast<double>(y);
-            const float pace = x * 120.0f * y;
-            if (!std::isfinite(pace) || std::isnan(exact)) {
+            // X x 120 x Y, multiplied in that order, each product rounded to single precision;
+            // an overflow or an invalid operation stores nothing.
+            const float timesFactor = x * 120.0f;
+            const float pace = timesFactor * y;
+            if (!std::isfinite(timesFactor) || !std::isfinite(pace)) {
                 return false;
             }
             k = pace;
@@ -158,7 +171,7 @@ public:
             ++loadingPumps_;
         } else {
             // The busy wait just before this call ran with the model's pace.
-            Expect(passes.runs.back() == PassCount(model_.k), "busy wait of the wrong length");
+            Expect(passes.runs.back() == PassesFor(model_.k), "busy wait of the wrong length");
         }
         if (source_.Exhausted()) {
             if (source_.Pick(2) == 0) {

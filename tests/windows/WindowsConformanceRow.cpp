@@ -80,6 +80,8 @@ public:
 
 INSTANTIATE_TEST_SUITE_P(OnWindows, BackEndConformance,
                          ::testing::Values(RowMaker{"Windows", [] { return std::make_unique<WindowsRow>(); }}), RowName);
+INSTANTIATE_TEST_SUITE_P(OnWindows, BackEndInputConformance,
+                         ::testing::Values(RowMaker{"Windows", [] { return std::make_unique<WindowsRow>(); }}), RowName);
 
 } // namespace
 } // namespace kov::test
