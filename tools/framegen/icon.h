@@ -14,6 +14,9 @@ namespace kov::framegen {
 // Sizes written into the icon theme, in pixels.
 inline constexpr std::array kIconSizes{16, 32, 48, 64, 128, 256};
 
+// Sizes of the site's icons, as a web app manifest asks for them.
+inline constexpr std::array kWebIconSizes{192, 512};
+
 // Share of the square's side taken by the longer side of the silhouette.
 inline constexpr double kIconFill = 0.94;
 

@@ -1,0 +1,102 @@
+// The checks every engine passes: the title, the frames exact at (2, 2) one after another at the
+// start pace, and the keys of the key table.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+import {serveFolder} from '../../scripts/static-server.mjs';
+import {site} from './Frames.mjs';
+import {currentSlot, holds, justChanged, untilEnded, untilSlot, wrap} from './Viewer.mjs';
+
+export const caption = 'KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit';
+
+// Runs in the page: the title element's own text (document.title collapses runs of spaces).
+function titleText() {
+  return document.querySelector('title').textContent;
+}
+
+// Registers the checks on the browser that `start` starts, once for all of them.
+export function engineChecks(engine, start) {
+  describe(`${engine}: the viewer`, () => {
+    let browser;
+    let server;
+    let url;
+    before(async () => {
+      server = await serveFolder(site);
+      url = `http://127.0.0.1:${server.address().port}/`;
+      browser = await start();
+    });
+    after(async () => {
+      await browser?.close();
+      server?.close();
+    });
+
+    test('the title is the caption, spaces as they are', async () => {
+      const tab = await browser.newTab();
+      await tab.goto(url);
+      assert.equal(caption.length, 87);
+      assert.equal(await tab.call(titleText), caption);
+      await tab.close();
+    });
+
+    test('frames 0, 1 and 2 exact at (2, 2), one after another at the start pace', async () => {
+      const tab = await browser.newTab();
+      await tab.goto(url);
+      const first = await untilSlot(tab, 0, 10000);
+      assert.ok(first.sharp);
+      await untilSlot(tab, 1, 3000);
+      await untilSlot(tab, 2, 3000);
+      await tab.close();
+    });
+
+    // Each key is typed early in a frame's wait (a hold shows no change, so any time is early
+    // then), and the frames it brings are awaited in order: the viewer takes keys once a frame,
+    // one second apart at the start pace.
+    test('the key table, on the main keyboard and the keypad', async () => {
+      const tab = await browser.newTab();
+      await tab.goto(url);
+      await currentSlot(tab, 10000);
+      // The start's run is not one a key started: "*" steps one frame on and holds.
+      const changed = await justChanged(tab);
+      await tab.press('*');
+      let held = changed + 1;
+      await untilSlot(tab, held);
+      const steps = [[' ', 1], ['.', 1], ['Keypad*', 1], ['/', -1], ['Keypad/', -1], ['Keypad.', 1], ['*', 1]];
+      for (const [key, step] of steps) {
+        await tab.press(key);
+        held += step;
+        await untilSlot(tab, held, undefined, ` after ${key}`);
+      }
+      // Keys outside the table do nothing: the next step goes on from the same frame.
+      await tab.press('x');
+      await tab.press('Enter');
+      await tab.press('/');
+      held -= 1;
+      await untilSlot(tab, held);
+
+      // A run a key starts jumps two frames, then goes one a frame, from a hold or from a run
+      // the other way.
+      for (const [key, direction] of [['+', 1], ['-', -1], ['Keypad+', 1], ['Keypad-', -1], [',', 1]]) {
+        await tab.press(key);
+        await untilSlot(tab, held + 2 * direction, undefined, ` after ${key}`);
+        held = (await untilSlot(tab, held + 3 * direction, 3000, ` after ${key}`)).slot;
+      }
+      // "/" or "*" typed early in a frame's wait stops a run on that frame, and a step goes on
+      // from there.
+      for (const stop of ['/', '*']) {
+        await tab.press(stop);
+        // Longer than the start pace's second: a run would have moved on.
+        await holds(tab, held, 1500);
+        await tab.press('.');
+        held += 1;
+        await untilSlot(tab, held, undefined, ` after ${stop} and .`);
+        await tab.press('+');
+        await untilSlot(tab, held + 2, undefined, ' after +');
+        held = (await untilSlot(tab, held + 3, 3000, ' after +')).slot;
+      }
+
+      await tab.press('Escape');
+      const panel = await untilEnded(tab);
+      assert.match(panel.text, /KOV has ended/);
+      await tab.close();
+    });
+  });
+}
