@@ -16,7 +16,7 @@ const puppeteerKeys = new Map([
 ]);
 // WebDriver's code points for the same keys.
 const webDriverKeys = new Map([
-  ['Escape', '\uE00C'], ['Keypad+', '\uE025'], ['Keypad-', '\uE027'], ['Keypad*', '\uE024'],
+  ['Escape', '\uE00C'], ['Enter', '\uE007'], ['Keypad+', '\uE025'], ['Keypad-', '\uE027'], ['Keypad*', '\uE024'],
   ['Keypad/', '\uE029'], ['Keypad.', '\uE028'], ['Space', ' '],
 ]);
 
@@ -144,7 +144,8 @@ class WebDriverTab {
 }
 
 class WebDriverBrowser {
-  constructor(driver, base, session) {
+  constructor(display, driver, base, session) {
+    this.display = display;
     this.driver = driver;
     this.base = base;
     this.session = session;
@@ -170,9 +171,38 @@ class WebDriverBrowser {
     try {
       await fetch(`${this.base}/session/${this.session}`, {method: 'DELETE'});
     } finally {
-      this.driver.kill();
+      endGroup(this.driver);
+      this.display.kill();
     }
   }
+}
+
+// Ends a process started in a process group of its own, with everything it started there
+// (MiniBrowser and its web processes).
+function endGroup(child) {
+  try {
+    process.kill(-child.pid, 'SIGTERM');
+  } catch {
+    // Gone already.
+  }
+}
+
+// An X server of the tests' own, in memory, for MiniBrowser, which needs a display even
+// headless; resolves to the server's process and its display name once it takes connections.
+function startXvfb() {
+  return new Promise((done, failed) => {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                         {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    let written = '';
+    server.stdio[3].on('data', chunk => {
+      written += chunk;
+      if (written.includes('\n')) {
+        done({server, display: `:${written.trim()}`});
+      }
+    });
+    server.once('error', failed);
+    server.once('exit', status => failed(new Error(`Xvfb ended with status ${status}`)));
+  });
 }
 
 async function untilAnswers(base, deadline) {
@@ -193,24 +223,27 @@ async function untilAnswers(base, deadline) {
 }
 
 export async function startWebKit() {
+  const {server: display, display: name} = await startXvfb();
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {stdio: 'ignore'});
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
+                       {stdio: 'ignore', detached: true, env: {...process.env, DISPLAY: name, WAYLAND_DISPLAY: ''}});
   const base = `http://127.0.0.1:${port}`;
   try {
     await untilAnswers(base, Date.now() + 15000);
     const response = await fetch(`${base}/session`, {
       method: 'POST', headers: {'Content-Type': 'application/json'},
       body: JSON.stringify({capabilities: {alwaysMatch: {'webkitgtk:browserOptions': {
-        binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation', '--headless'],
+        binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'],
       }}}}),
     });
     const answer = await response.json();
     if (!response.ok) {
       throw new Error(`WebKitWebDriver: no session: ${answer.value?.message ?? response.status}`);
     }
-    return new WebDriverBrowser(driver, base, answer.value.sessionId);
+    return new WebDriverBrowser(display, driver, base, answer.value.sessionId);
   } catch (error) {
-    driver.kill();
+    endGroup(driver);
+    display.kill();
     throw error;
   }
 }

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 import {serveFolder} from '../../scripts/static-server.mjs';
 import {site} from './Frames.mjs';
-import {currentSlot, holds, justChanged, untilEnded, untilSlot, wrap} from './Viewer.mjs';
+import {currentSlot, holds, justChanged, until, untilEnded, untilSlot, wrap} from './Viewer.mjs';
 
 export const caption = 'KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit';
 
@@ -37,13 +37,17 @@ export function engineChecks(engine, start) {
       await tab.close();
     });
 
-    test('frames 0, 1 and 2 exact at (2, 2), one after another at the start pace', async () => {
+    // Frame 0 is on show while the other pictures load, which may take only a moment; the run
+    // then starts at frame 1.
+    test('frames exact at (2, 2) from the first, one after another at the start pace', async () => {
       const tab = await browser.newTab();
       await tab.goto(url);
-      const first = await untilSlot(tab, 0, 10000);
+      const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
+      assert.ok(first.slot === 0 || first.slot === 1, `the first frame shown is frame ${first.slot}`);
       assert.ok(first.sharp);
-      await untilSlot(tab, 1, 3000);
-      await untilSlot(tab, 2, 3000);
+      for (const slot of [2, 3, 4]) {
+        await untilSlot(tab, slot, 3000);
+      }
       await tab.close();
     });
 
