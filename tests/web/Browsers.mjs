@@ -33,6 +33,13 @@ class PuppeteerTab {
     });
     page.on('pageerror', error => this.consoleErrors.push(String(error)));
     page.on('request', request => this.requests.push(request.url()));
+    this.failedRequests = [];
+    page.on('requestfailed', request => this.failedRequests.push(request.url()));
+    page.on('response', response => {
+      if (response.status() >= 400) {
+        this.failedRequests.push(`${response.url()} (${response.status()})`);
+      }
+    });
   }
 
   goto(url) {

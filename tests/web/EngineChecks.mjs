@@ -13,34 +13,44 @@ function titleText() {
   return document.querySelector('title').textContent;
 }
 
-// Registers the checks on the browser that `start` starts, once for all of them.
-export function engineChecks(engine, start) {
-  describe(`${engine}: the viewer`, () => {
+// The browser that `start` starts, once for every test of the file, and the site served to it;
+// filled in before the first test.
+export function openEngine(start) {
+  const engine = {};
+  before(async () => {
+    engine.server = await serveFolder(site);
+    engine.url = `http://127.0.0.1:${engine.server.address().port}/`;
+    engine.browser = await start();
+  });
+  after(async () => {
+    await engine.browser?.close();
+    engine.server?.close();
+  });
+  return engine;
+}
+
+// Registers the checks on an engine that openEngine opened.
+export function engineChecks(name, engine) {
+  describe(`${name}: the viewer`, () => {
     let browser;
-    let server;
     let url;
-    before(async () => {
-      server = await serveFolder(site);
-      url = `http://127.0.0.1:${server.address().port}/`;
-      browser = await start();
-    });
-    after(async () => {
-      await browser?.close();
-      server?.close();
+    before(() => {
+      ({browser, url} = engine);
     });
 
-    test('the title is the caption, spaces as they are', async () => {
+    test('the title is the caption, spaces as they are', async t => {
       const tab = await browser.newTab();
+      t.after(() => tab.close());
       await tab.goto(url);
       assert.equal(caption.length, 87);
       assert.equal(await tab.call(titleText), caption);
-      await tab.close();
-    });
+      });
 
     // Frame 0 is on show while the other pictures load, which may take only a moment; the run
     // then starts at frame 1.
-    test('frames exact at (2, 2) from the first, one after another at the start pace', async () => {
+    test('frames exact at (2, 2) from the first, one after another at the start pace', async t => {
       const tab = await browser.newTab();
+      t.after(() => tab.close());
       await tab.goto(url);
       const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
       assert.ok(first.slot === 0 || first.slot === 1, `the first frame shown is frame ${first.slot}`);
@@ -48,14 +58,14 @@ export function engineChecks(engine, start) {
       for (const slot of [2, 3, 4]) {
         await untilSlot(tab, slot, 3000);
       }
-      await tab.close();
-    });
+      });
 
     // Each key is typed early in a frame's wait (a hold shows no change, so any time is early
     // then), and the frames it brings are awaited in order: the viewer takes keys once a frame,
     // one second apart at the start pace.
-    test('the key table, on the main keyboard and the keypad', async () => {
+    test('the key table, on the main keyboard and the keypad', async t => {
       const tab = await browser.newTab();
+      t.after(() => tab.close());
       await tab.goto(url);
       await currentSlot(tab, 10000);
       // The start's run is not one a key started: "*" steps one frame on and holds.
@@ -100,7 +110,6 @@ export function engineChecks(engine, start) {
       await tab.press('Escape');
       const panel = await untilEnded(tab);
       assert.match(panel.text, /KOV has ended/);
-      await tab.close();
-    });
+      });
   });
 }

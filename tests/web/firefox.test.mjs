@@ -1,5 +1,5 @@
 // The engine checks in Firefox ESR, through WebDriver BiDi.
 import {startFirefox} from './Browsers.mjs';
-import {engineChecks} from './EngineChecks.mjs';
+import {engineChecks, openEngine} from './EngineChecks.mjs';
 
-engineChecks('Firefox', startFirefox);
+engineChecks('Firefox', openEngine(startFirefox));

@@ -1,5 +1,5 @@
 // The engine checks in WebKitGTK, through WebKitWebDriver.
 import {startWebKit} from './Browsers.mjs';
-import {engineChecks} from './EngineChecks.mjs';
+import {engineChecks, openEngine} from './EngineChecks.mjs';
 
-engineChecks('WebKit', startWebKit);
+engineChecks('WebKit', openEngine(startWebKit));

@@ -92,12 +92,36 @@ void WebWindow::Show()
 void WebWindow::Put(const PictureRef& picture)
 {
     const PagePicture& made = OwnPicture<PagePicture>(picture, this);
-    page_.SendPut(made.Id());
     onShow_ = picture;
+    if (Clock::now() - lastSent_ >= PutInterval) {
+        SendPut(made.Id());
+    } else {
+        heldBack_ = made.Id();
+    }
+}
+
+void WebWindow::SendPut(int id)
+{
+    page_.SendPut(id);
+    lastSent_ = Clock::now();
+    heldBack_.reset();
+}
+
+void WebWindow::SendHeldBack()
+{
+    if (heldBack_ && Clock::now() - lastSent_ >= PutInterval) {
+        SendPut(*heldBack_);
+    }
+}
+
+void WebWindow::ReadInput() noexcept
+{
+    SendHeldBack();
 }
 
 void WebWindow::Pump(PlatformInput& input)
 {
+    SendHeldBack();
     page_.YieldToPage();
     while (const std::optional<PageEvent> event = page_.TakeEvent()) {
         switch (event->kind) {
@@ -119,6 +143,7 @@ void WebWindow::Pump(PlatformInput& input)
 
 void WebWindow::Hide()
 {
+    heldBack_.reset();
     page_.SendHide();
     shown_ = false;
 }
@@ -141,6 +166,7 @@ void WebWindow::ShowError(const std::string& message)
         pixels[i * BytesPerPixel + 2] = static_cast<std::uint8_t>(drawn[i]);
         pixels[i * BytesPerPixel + 3] = Opaque;
     }
+    heldBack_.reset();
     page_.SendError(message, pixels.data(), width, height);
     onShow_.reset();
 }
