@@ -218,18 +218,18 @@ describe('Chromium: pointer, touch and the page', () => {
     await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
     await tab.page.mouse.move(5, 5);
     const puts = () => tab.call(() => window.kovPuts);
-    const hide = hidden => tab.call(state => {
-      Object.defineProperty(document, 'visibilityState', {value: state ? 'hidden' : 'visible', configurable: true});
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await framesChange(tab, 5, 4000);
-    await hide(true);
+    // Another tab in front hides this one, as switching tabs does.
+    const other = await tab.context.newPage();
+    t.after(() => other.close().catch(() => {}));
+    await other.bringToFront();
+    await tab.page.waitForFunction(() => document.visibilityState === 'hidden', {polling: 50, timeout: 5000});
     // The pump in progress may put one more picture; then nothing, for a second in which the
     // pace near the corner would put thousands.
     const atHide = await puts();
     const held = await heldSlot(tab, 1000);
     assert.ok(await puts() - atHide <= 1, 'pictures were put while hidden');
-    await hide(false);
+    await tab.page.bringToFront();
     await until(tab, now => now.shown && now.slot >= 0 && now.slot !== held, 'the run going on');
     assert.ok(await puts() > atHide + 1);
   });
