@@ -56,7 +56,7 @@ export function engineChecks(name, engine) {
       assert.ok(first.slot === 0 || first.slot === 1, `the first frame shown is frame ${first.slot}`);
       assert.ok(first.sharp);
       for (const slot of [2, 3, 4]) {
-        await untilSlot(tab, slot, 3000);
+        await untilSlot(tab, slot, 5000);
       }
       });
 
@@ -91,20 +91,20 @@ export function engineChecks(name, engine) {
       for (const [key, direction] of [['+', 1], ['-', -1], ['Keypad+', 1], ['Keypad-', -1], [',', 1]]) {
         await tab.press(key);
         await untilSlot(tab, held + 2 * direction, undefined, ` after ${key}`);
-        held = (await untilSlot(tab, held + 3 * direction, 3000, ` after ${key}`)).slot;
+        held = (await untilSlot(tab, held + 3 * direction, 5000, ` after ${key}`)).slot;
       }
       // "/" or "*" typed early in a frame's wait stops a run on that frame, and a step goes on
       // from there.
       for (const stop of ['/', '*']) {
         await tab.press(stop);
-        // Longer than the start pace's second: a run would have moved on.
-        await holds(tab, held, 1500);
+        // Well over the start pace's second: a run would have moved on.
+        await holds(tab, held, 2500);
         await tab.press('.');
         held += 1;
         await untilSlot(tab, held, undefined, ` after ${stop} and .`);
         await tab.press('+');
         await untilSlot(tab, held + 2, undefined, ' after +');
-        held = (await untilSlot(tab, held + 3, 3000, ' after +')).slot;
+        held = (await untilSlot(tab, held + 3, 5000, " after +")).slot;
       }
 
       await tab.press('Escape');

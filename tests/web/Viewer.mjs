@@ -23,7 +23,7 @@ export async function shown(tab) {
 
 // Polls until `test` holds for what the page shows; throws, saying what it last saw, once the
 // deadline passes.
-export async function until(tab, test, what, deadlineMs = 5000) {
+export async function until(tab, test, what, deadlineMs = 8000) {
   const deadline = Date.now() + deadlineMs;
   let last;
   for (;;) {

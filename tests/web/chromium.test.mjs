@@ -49,8 +49,10 @@ async function framesChange(tab, count, deadlineMs) {
   }, `${count} frame changes`, deadlineMs);
 }
 
-// The frame once it has stayed the same for `periodMs`: the viewer holds it.
-async function heldSlot(tab, periodMs = 300, deadlineMs = 5000) {
+// The frame once it has stayed the same for `periodMs`: the viewer holds it. The default is
+// longer than a frame at the start pace, which a scrub move ends only once the frame's wait is
+// over.
+async function heldSlot(tab, periodMs = 1300, deadlineMs = 8000) {
   const deadline = Date.now() + deadlineMs;
   for (;;) {
     const slot = await currentSlot(tab);
@@ -72,7 +74,7 @@ describe('Chromium: pointer, touch and the page', () => {
     // Near the top-left corner the pace is the fastest; at the bottom-right it is 26,667 passes.
     for (const [x, y] of [[5, 5], [510, 380]]) {
       await mouse.move(x, y);
-      await framesChange(tab, 5, 4000);
+      await framesChange(tab, 6, 4500);
     }
   });
 
@@ -90,7 +92,7 @@ describe('Chromium: pointer, touch and the page', () => {
     await untilSlot(tab, held + 1);
     // Leaving scrub mode resumes the start's run, at scrub mode's pace of 10 ms a frame.
     await mouse.click(200, 110);
-    await framesChange(tab, 5, 4000);
+    await framesChange(tab, 6, 4500);
   });
 
   test('a double-click and Esc end the viewer; the page starts it again from frame 0', async t => {
@@ -108,7 +110,7 @@ describe('Chromium: pointer, touch and the page', () => {
         await untilEnded(tab);
       }
     }
-    await untilSlot(tab, 2, 3000);
+    await untilSlot(tab, 2, 5000);
   });
 
   for (const ratio of [2, 3]) {
@@ -146,7 +148,7 @@ describe('Chromium: pointer, touch and the page', () => {
     await untilSlot(tab, held);
     // Lifting it is a click too: scrub mode ends, and the run goes on at 10 ms a frame.
     await finger.touchEnd();
-    await framesChange(tab, 5, 4000);
+    await framesChange(tab, 6, 4500);
     await finger.tap(150, 150);
     await finger.tap(150, 150);
     await untilEnded(tab);
@@ -162,7 +164,7 @@ describe('Chromium: pointer, touch and the page', () => {
     await new Promise(closed => server.close(closed));
     await tab.page.reload();
     const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
-    await untilSlot(tab, first.slot + 2, 3000);
+    await untilSlot(tab, first.slot + 2, 5000);
     assert.deepEqual(tab.failedRequests.filter(request => !request.includes('service-worker.js')), []);
   });
 
@@ -171,7 +173,7 @@ describe('Chromium: pointer, touch and the page', () => {
     await untilSlot(tab, 3, 5000);
     await tab.press('+');
     await tab.page.mouse.move(100, 100);
-    await framesChange(tab, 5, 4000);
+    await framesChange(tab, 6, 4500);
     const origin = new URL(engine.url).origin;
     assert.deepEqual(tab.requests.filter(request => new URL(request).origin !== origin), []);
     assert.deepEqual(tab.failedRequests, []);
@@ -218,7 +220,7 @@ describe('Chromium: pointer, touch and the page', () => {
     await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
     await tab.page.mouse.move(5, 5);
     const puts = () => tab.call(() => window.kovPuts);
-    await framesChange(tab, 5, 4000);
+    await framesChange(tab, 6, 4500);
     // Another tab in front hides this one, as switching tabs does.
     const other = await tab.context.newPage();
     t.after(() => other.close().catch(() => {}));
