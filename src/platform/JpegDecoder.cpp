@@ -59,7 +59,9 @@ void JpegDecoder::DecodeInto(std::span<const unsigned char> jpeg, PixelLayout la
 DecodedImage JpegDecoder::Decode(std::span<const unsigned char> jpeg, PixelLayout layout)
 {
     const ImageSize size = Size(jpeg);
-    DecodedImage image{size.width, size.height, std::make_unique_for_overwrite<std::uint8_t[]>(size.Bytes())};
+    // Left uninitialised, as the decoder writes every byte (Emscripten's libc++ has no
+    // make_unique_for_overwrite yet).
+    DecodedImage image{size.width, size.height, std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size.Bytes()])};
     DecodeInto(jpeg, layout, size, image.pixels.get());
     return image;
 }

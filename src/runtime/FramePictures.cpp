@@ -5,12 +5,21 @@
 #include "TerminationSignals.h"
 
 #include <exception>
-#include <optional>
 
 namespace kov {
 
+namespace {
+
+// The threads that make the pictures: none where the program has only one (the build says so).
+constexpr int Workers = KOV_PICTURE_WORKERS;
+
+} // namespace
+
 FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout, std::chrono::milliseconds restDelay)
-    : made_(static_cast<std::size_t>(FrameCount)), restDelay_(restDelay)
+    : made_(static_cast<std::size_t>(FrameCount)),
+      restDelay_(restDelay),
+      window_(window),
+      madeHere_(static_cast<std::size_t>(FrameCount), false)
 {
     for (const HolderLayout& holder : layout.holders) {
         holderFiles_.emplace(holder.name, holder.frameFile);
@@ -62,7 +71,33 @@ void FramePictures::MakeTheRest() const
 
 void FramePictures::WaitForFirstPicture() const
 {
+    MakeHere(1);
     pictures_.front().wait();
+}
+
+void FramePictures::MakeHere(int file) const
+{
+    if (Workers > 0 || madeHere_[static_cast<std::size_t>(file - 1)]) {
+        return;
+    }
+    madeHere_[static_cast<std::size_t>(file - 1)] = true;
+    Make(window_, decoderHere_, file);
+}
+
+void FramePictures::Make(PlatformWindow& window, std::optional<JpegDecoder>& decoder, int file) const
+{
+    std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
+    try {
+        if (!decoder) {
+            decoder.emplace();
+        }
+        promise.set_value(window.MakePicture(EmbeddedFrame(file), *decoder));
+    } catch (const JpegError& error) {
+        promise.set_exception(std::make_exception_ptr(RuntimeError(
+            "picture " + std::to_string(file) + " of " + std::to_string(FrameCount) + " cannot be shown: " + error.what())));
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
 }
 
 void FramePictures::MakeShare(PlatformWindow& window, int worker)
@@ -83,19 +118,7 @@ void FramePictures::MakeShare(PlatformWindow& window, int worker)
                 return;
             }
         }
-        std::promise<PictureRef>& promise = made_[static_cast<std::size_t>(file - 1)];
-        try {
-            if (!decoder) {
-                decoder.emplace();
-            }
-            promise.set_value(window.MakePicture(EmbeddedFrame(file), *decoder));
-        } catch (const JpegError& error) {
-            promise.set_exception(std::make_exception_ptr(
-                RuntimeError("picture " + std::to_string(file) + " of " + std::to_string(FrameCount) +
-                             " cannot be shown: " + error.what())));
-        } catch (...) {
-            promise.set_exception(std::current_exception());
-        }
+        Make(window, decoder, file);
     }
 }
 
@@ -108,6 +131,7 @@ PictureRef FramePictures::Holder(std::string_view holderName, const std::functio
     if (holder->second != 1) {
         MakeTheRest();
     }
+    MakeHere(holder->second);
     const std::shared_future<PictureRef>& picture = pictures_[static_cast<std::size_t>(holder->second - 1)];
     if (endRequested) {
         constexpr std::chrono::milliseconds Slice{1};

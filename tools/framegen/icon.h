@@ -17,6 +17,9 @@ inline constexpr std::array kIconSizes{16, 32, 48, 64, 128, 256};
 // the Windows program's icon carries beside the theme's 16, 32, 48, 64 and 256.
 inline constexpr std::array kWindowsOnlyIconSizes{20, 24, 40};
 
+// Sizes of the site's icons, as a web app manifest asks for them.
+inline constexpr std::array kWebIconSizes{192, 512};
+
 // Share of the square's side taken by the longer side of the silhouette.
 inline constexpr double kIconFill = 0.94;
 

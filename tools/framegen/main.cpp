@@ -3,11 +3,13 @@
 //   framegen FRAMES_DIR DOCS_DIR [--threads N]
 //   framegen --icons ICON_ROOT [--threads N]
 //   framegen --windows-icons ICON_ROOT [--threads N]
+//   framegen --web-icons DIR [--threads N]
 //
 // Writes FRAMES_DIR/01.jpg ... 18.jpg (file N shows slot N-1) and the
 // contact sheet DOCS_DIR/frames.png; or, with --icons, the application icon
 // as ICON_ROOT/<N>x<N>/apps/org.kov.KOV.png for each icon size; or, with
-// --windows-icons, the same for the sizes that only the Windows program's icon has.
+// --windows-icons, the same for the sizes that only the Windows program's icon has; or, with
+// --web-icons, the site's icons DIR/icon-<N>.png in the web app's sizes.
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +43,7 @@ struct Options {
     std::filesystem::path docsDir;
     std::filesystem::path iconRoot; // set: write the icons only
     std::span<const int> iconSizes = kIconSizes;
+    std::filesystem::path webIconDir; // set: write the site's icons only
     int threads = 1;
 };
 
@@ -57,14 +60,16 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--windows-icons" && i + 1 < argc) {
             options.iconRoot = argv[++i];
             options.iconSizes = kWindowsOnlyIconSizes;
+        } else if (arg == "--web-icons" && i + 1 < argc) {
+            options.webIconDir = argv[++i];
         } else if (arg.starts_with("-")) {
             throw std::invalid_argument("unknown option " + arg);
         } else {
             positional.push_back(arg);
         }
     }
-    if (!options.iconRoot.empty()) {
-        if (!positional.empty()) throw std::invalid_argument("--icons takes no other directories");
+    if (!options.iconRoot.empty() || !options.webIconDir.empty()) {
+        if (!positional.empty()) throw std::invalid_argument("--icons and --web-icons take no other directories");
         return options;
     }
     if (positional.size() != 2) throw std::invalid_argument("expected FRAMES_DIR and DOCS_DIR");
@@ -91,9 +96,23 @@ void writeIcons(const Options& options) {
     }
 }
 
+void writeWebIcons(const Options& options) {
+    const Assembly assembly;
+    std::filesystem::create_directories(options.webIconDir);
+    for (const int size : kWebIconSizes) {
+        const std::filesystem::path path = options.webIconDir / ("icon-" + std::to_string(size) + ".png");
+        writePng(path, renderIcon(assembly, size, options.threads));
+        std::cout << path.string() << "  " << std::filesystem::file_size(path) << " bytes\n";
+    }
+}
+
 void run(const Options& options) {
     if (!options.iconRoot.empty()) {
         writeIcons(options);
+        return;
+    }
+    if (!options.webIconDir.empty()) {
+        writeWebIcons(options);
         return;
     }
     std::filesystem::create_directories(options.framesDir);
@@ -132,7 +151,8 @@ int main(int argc, char** argv) {
         std::cerr << "framegen: " << error.what() << '\n';
         std::cerr << "usage: framegen FRAMES_DIR DOCS_DIR [--threads N]\n"
                      "       framegen --icons ICON_ROOT [--threads N]\n"
-                     "       framegen --windows-icons ICON_ROOT [--threads N]\n";
+                     "       framegen --windows-icons ICON_ROOT [--threads N]\n"
+                     "       framegen --web-icons DIR [--threads N]\n";
         return 1;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The hidden holders' pictures, made from the embedded frame files on two worker threads. File 1
+// The hidden holders' pictures, made from the embedded frame files on two worker threads, or,
+// where the program has one thread only (in a browser's Worker, with no shared memory), each on
+// the calling thread when its holder is first asked for. With threads: file 1
 // (frame 0) is made at once, so that the window can go up with it. The other 17 are made once a
 // holder other than the first is asked for, that is while the loading sequence runs with frame
 // 0 on the screen, and only after a short delay: the window manager and the display server
@@ -18,6 +20,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,18 +52,26 @@ public:
     PictureRef Holder(std::string_view holderName, const std::function<bool()>& endRequested = {}) const;
 
 private:
-    static constexpr int Workers = 2;
     // What the workers do after file 1: wait, make the rest, or stop.
     enum class Rest { Waiting, Make, Stop };
 
     void Stop();
     void MakeShare(PlatformWindow& window, int worker);
     void MakeTheRest() const;
+    // Makes file's picture with the decoder (made first if there is none), or keeps its error.
+    void Make(PlatformWindow& window, std::optional<JpegDecoder>& decoder, int file) const;
+    // Makes file's picture on the calling thread, where there are no workers, unless it is made.
+    void MakeHere(int file) const;
 
     std::map<std::string, int, std::less<>> holderFiles_; // holder name -> embedded file number
-    std::vector<std::promise<PictureRef>> made_;           // element i: file i + 1
+    // Element i: file i + 1. Set by the workers, or, with none, by the const accessors.
+    mutable std::vector<std::promise<PictureRef>> made_;
     std::vector<std::shared_future<PictureRef>> pictures_;
     std::chrono::milliseconds restDelay_;
+    // With no workers: the window that makes the pictures, its decoder, and the files made.
+    PlatformWindow& window_;
+    mutable std::optional<JpegDecoder> decoderHere_;
+    mutable std::vector<bool> madeHere_;
     // A mutex and a condition, not an atomic's wait: that one can miss its wake-up where the
     // platform has no futex (mingw-w64's GCC 12), and the workers would wait for ever.
     mutable std::mutex restMutex_;

@@ -1,0 +1,96 @@
+// The Worker that runs the program, as the page drives it (site/page.js). The page posts "start"
+// with its scale once, "visible" when it is hidden or shown again, and "input" for each key and
+// pointer event; the input waits in kovPage.events until the program's pump takes it
+// (PageLink.js). The pump yields to this Worker's event loop through a message channel, which
+// no browser delays the way it delays a chain of timeouts; while the page is hidden it waits
+// until the page is shown again, so that a hidden page costs no work.
+var kovPage = {
+  scale: 1,
+  visible: true,
+  events: [],
+  runtimeReady: false,
+  startAsked: false,
+  started: false,
+  // Resolves the pump's wait while the page is hidden; and a wait for input.
+  onShown: null,
+  onInput: null,
+  tick: new MessageChannel(),
+  tickDone: [],
+
+  startWhenReady: function() {
+    if (kovPage.runtimeReady && kovPage.startAsked && !kovPage.started) {
+      kovPage.started = true;
+      Module['callMain']([]);
+    }
+  },
+
+  yieldToPage: function() {
+    return new Promise(function(resolve) {
+      kovPage.tickDone.push(resolve);
+      kovPage.tick.port1.postMessage(null);
+    }).then(function() {
+      if (!kovPage.visible) {
+        return new Promise(function(resolve) { kovPage.onShown = resolve; });
+      }
+    });
+  },
+
+  awaitInput: function(limitMs) {
+    return new Promise(function(resolve) {
+      if (kovPage.events.length > 0) {
+        resolve();
+        return;
+      }
+      const timer = setTimeout(done, limitMs);
+      kovPage.onInput = done;
+      function done() {
+        clearTimeout(timer);
+        kovPage.onInput = null;
+        resolve();
+      }
+    });
+  },
+};
+
+kovPage.tick.port2.onmessage = function() {
+  kovPage.tickDone.shift()();
+};
+
+self.onmessage = function(message) {
+  const data = message.data;
+  if (data.type === 'start') {
+    kovPage.scale = data.scale;
+    kovPage.visible = data.visible;
+    kovPage.startAsked = true;
+    kovPage.startWhenReady();
+  } else if (data.type === 'visible') {
+    kovPage.visible = data.visible;
+    if (kovPage.visible && kovPage.onShown) {
+      const resume = kovPage.onShown;
+      kovPage.onShown = null;
+      resume();
+    }
+  } else if (data.type === 'input') {
+    kovPage.events.push(data.event);
+    if (kovPage.onInput) {
+      kovPage.onInput();
+    }
+  }
+};
+
+Module['noInitialRun'] = true;
+Module['onRuntimeInitialized'] = function() {
+  kovPage.runtimeReady = true;
+  kovPage.startWhenReady();
+};
+// The program's lines go to the page's console, where they belong to the page that shows it.
+Module['print'] = function(text) {
+  postMessage({type: 'log', level: 'log', text: text});
+};
+Module['printErr'] = function(text) {
+  postMessage({type: 'log', level: 'error', text: text});
+};
+// The program cannot run at all (no memory for it, say): the page shows why.
+Module['onAbort'] = function(what) {
+  postMessage({type: 'failed', message: String(what)});
+};

@@ -1,0 +1,245 @@
+// The page around the program: starts it in a Worker (kov.js), draws on the canvas what it sends
+// (the window's edge, the picture put, an error's message), and posts the keys and the pointer to
+// it. The program keeps its own time in the Worker; the page only draws, so its main thread is
+// never busy for long.
+
+const clientWidth = 516;
+const clientHeight = 386;
+// The picture's top-left corner, inside the 2-pixel sunken edge.
+const pictureLeft = 2;
+const pictureTop = 2;
+const maximumScale = 4;
+// The kinds of input, numbered as the program's PageEvent::Kind numbers them.
+const inputKind = {key: 1, buttonDown: 2, buttonUp: 3, move: 4};
+// Keys that type no character of their own, as the program takes them.
+const namedKeys = new Map([['Escape', 27], ['Enter', 13], ['Backspace', 8], ['Tab', 9]]);
+
+const canvas = document.getElementById('client');
+const endedPanel = document.getElementById('ended');
+const restartButton = document.getElementById('restart');
+// The backing store at device pixels, so that at a device pixel ratio of 2 or 3 every picture
+// pixel is a sharp 2 x 2 or 3 x 3 block.
+const scale = Math.min(maximumScale, Math.max(1, Math.floor(window.devicePixelRatio || 1)));
+canvas.width = clientWidth * scale;
+canvas.height = clientHeight * scale;
+const context = canvas.getContext('2d', {alpha: false});
+
+function imageOf(message) {
+  return new ImageData(new Uint8ClampedArray(message.pixels.buffer), message.width, message.height);
+}
+
+// A message in the client area, where the program shows its errors, for failures that happen
+// before the program can draw one itself.
+function drawMessage(text) {
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  context.fillStyle = '#d4d0c8';
+  const size = 14 * scale;
+  context.font = `${size}px monospace`;
+  const margin = 8 * scale;
+  let line = '';
+  let y = margin + size;
+  for (const word of text.split(' ')) {
+    const longer = line ? `${line} ${word}` : word;
+    if (line && context.measureText(longer).width > canvas.width - 2 * margin) {
+      context.fillText(line, margin, y);
+      y += size * 1.3;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  context.fillText(line, margin, y);
+}
+
+// The client-area pixel under a pointer, whatever size the canvas is shown at.
+function clientPosition(event) {
+  const box = canvas.getBoundingClientRect();
+  return [Math.floor((event.clientX - box.left) * clientWidth / box.width),
+          Math.floor((event.clientY - box.top) * clientHeight / box.height)];
+}
+
+function modifiersOf(event) {
+  return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+}
+
+// The character code of a key, or null for a key the program does not take.
+function characterOf(event) {
+  if (namedKeys.has(event.key)) {
+    return namedKeys.get(event.key);
+  }
+  const characters = [...event.key];
+  return characters.length === 1 ? characters[0].codePointAt(0) : null;
+}
+
+// One run of the program, from its start in a Worker to its end.
+class ProgramRun {
+  constructor(onEnded) {
+    this.onEnded = onEnded;
+    this.pictures = new Map();
+    this.failed = false;
+    this.ended = false;
+    // The picture last put, drawn once the messages already waiting have been read: a fast
+    // pace puts pictures faster than a screen shows them.
+    this.pictureToDraw = null;
+    this.drawChannel = new MessageChannel();
+    this.drawChannel.port2.onmessage = () => this.drawPicture();
+    try {
+      this.worker = new Worker('kov.js');
+    } catch (error) {
+      this.fail(`KOV cannot start its Worker: ${error.message}`);
+      return;
+    }
+    this.worker.onmessage = message => this.receive(message.data);
+    this.worker.onerror = event => {
+      event.preventDefault();
+      this.fail(`KOV cannot start its Worker${event.message ? `: ${event.message}` : ''}`);
+    };
+    this.worker.postMessage({type: 'start', scale: scale, visible: document.visibilityState === 'visible'});
+  }
+
+  post(message) {
+    if (this.worker && !this.failed && !this.ended) {
+      this.worker.postMessage(message);
+    }
+  }
+
+  postInput(event) {
+    this.post({type: 'input', event: event});
+  }
+
+  receive(message) {
+    switch (message.type) {
+    case 'picture':
+      this.pictures.set(message.id, imageOf(message));
+      break;
+    case 'window':
+      context.putImageData(imageOf(message), 0, 0);
+      break;
+    case 'put':
+      if (this.pictureToDraw === null) {
+        this.drawChannel.port1.postMessage(null);
+      }
+      this.pictureToDraw = message.id;
+      break;
+    case 'hide':
+      canvas.hidden = true;
+      break;
+    case 'error':
+      this.pictureToDraw = null;
+      context.putImageData(imageOf(message), pictureLeft * scale, pictureTop * scale);
+      break;
+    case 'log':
+      (message.level === 'error' ? console.error : console.log)(message.text);
+      break;
+    case 'failed':
+      this.fail(`KOV cannot run: ${message.message}`);
+      break;
+    case 'ended':
+      this.end();
+      break;
+    }
+  }
+
+  drawPicture() {
+    const picture = this.pictures.get(this.pictureToDraw);
+    this.pictureToDraw = null;
+    if (picture && !this.failed && !this.ended) {
+      context.putImageData(picture, pictureLeft * scale, pictureTop * scale);
+    }
+  }
+
+  fail(message) {
+    if (this.failed || this.ended) {
+      return;
+    }
+    this.failed = true;
+    if (this.worker) {
+      this.worker.terminate();
+    }
+    drawMessage(message);
+    console.error(`kov: ${message}`);
+  }
+
+  end() {
+    this.ended = true;
+    this.worker.terminate();
+    this.pictures.clear();
+    this.onEnded();
+  }
+}
+
+let run = null;
+
+function start() {
+  endedPanel.hidden = true;
+  canvas.hidden = false;
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  canvas.focus();
+  if (typeof WebAssembly !== 'object') {
+    run = null;
+    drawMessage('KOV cannot run: this browser has no WebAssembly');
+    console.error('kov: KOV cannot run: this browser has no WebAssembly');
+    return;
+  }
+  run = new ProgramRun(() => {
+    canvas.hidden = true;
+    endedPanel.hidden = false;
+    restartButton.focus();
+  });
+}
+
+// Keys go to the program without a click first; those with Ctrl, Alt or Meta are the browser's.
+document.addEventListener('keydown', event => {
+  if (!run || event.ctrlKey || event.altKey || event.metaKey || event.isComposing || canvas.hidden) {
+    return;
+  }
+  const character = characterOf(event);
+  if (character !== null) {
+    event.preventDefault();
+    run.postInput([inputKind.key, character]);
+  }
+});
+
+canvas.addEventListener('pointerdown', event => {
+  if (!run || event.button !== 0) {
+    return;
+  }
+  event.preventDefault();
+  canvas.focus();
+  canvas.setPointerCapture(event.pointerId);
+  run.postInput([inputKind.buttonDown, Math.floor(event.timeStamp) >>> 0, ...clientPosition(event)]);
+});
+
+canvas.addEventListener('pointerup', event => {
+  if (run && event.button === 0) {
+    run.postInput([inputKind.buttonUp, ...clientPosition(event)]);
+  }
+});
+
+canvas.addEventListener('pointermove', event => {
+  if (run) {
+    run.postInput([inputKind.move, ...clientPosition(event), event.buttons & 7, modifiersOf(event)]);
+  }
+});
+
+// No menu, selection or zoom on the picture: a long press or a double tap is the program's.
+canvas.addEventListener('contextmenu', event => event.preventDefault());
+canvas.addEventListener('dblclick', event => event.preventDefault());
+
+document.addEventListener('visibilitychange', () => {
+  if (run) {
+    run.post({type: 'visible', visible: document.visibilityState === 'visible'});
+  }
+});
+
+restartButton.addEventListener('click', start);
+
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('service-worker.js').catch(error => {
+    console.warn(`kov: the site is not kept for offline use: ${error.message}`);
+  });
+}
+
+start();

@@ -1,0 +1,115 @@
+// The checks every engine passes: the title, the frames exact at (2, 2) one after another at the
+// start pace, and the keys of the key table.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+import {serveFolder} from '../../scripts/static-server.mjs';
+import {site} from './Frames.mjs';
+import {currentSlot, holds, justChanged, until, untilEnded, untilSlot, wrap} from './Viewer.mjs';
+
+export const caption = 'KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit';
+
+// Runs in the page: the title element's own text (document.title collapses runs of spaces).
+function titleText() {
+  return document.querySelector('title').textContent;
+}
+
+// The browser that `start` starts, once for every test of the file, and the site served to it;
+// filled in before the first test.
+export function openEngine(start) {
+  const engine = {};
+  before(async () => {
+    engine.server = await serveFolder(site);
+    engine.url = `http://127.0.0.1:${engine.server.address().port}/`;
+    engine.browser = await start();
+  });
+  after(async () => {
+    await engine.browser?.close();
+    engine.server?.close();
+  });
+  return engine;
+}
+
+// Registers the checks on an engine that openEngine opened.
+export function engineChecks(name, engine) {
+  describe(`${name}: the viewer`, () => {
+    let browser;
+    let url;
+    before(() => {
+      ({browser, url} = engine);
+    });
+
+    test('the title is the caption, spaces as they are', async t => {
+      const tab = await browser.newTab();
+      t.after(() => tab.close());
+      await tab.goto(url);
+      assert.equal(caption.length, 87);
+      assert.equal(await tab.call(titleText), caption);
+      });
+
+    // Frame 0 is on show while the other pictures load, which may take only a moment; the run
+    // then starts at frame 1.
+    test('frames exact at (2, 2) from the first, one after another at the start pace', async t => {
+      const tab = await browser.newTab();
+      t.after(() => tab.close());
+      await tab.goto(url);
+      const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
+      assert.ok(first.slot === 0 || first.slot === 1, `the first frame shown is frame ${first.slot}`);
+      assert.ok(first.sharp);
+      for (const slot of [2, 3, 4]) {
+        await untilSlot(tab, slot, 5000);
+      }
+      });
+
+    // Each key is typed early in a frame's wait (a hold shows no change, so any time is early
+    // then), and the frames it brings are awaited in order: the viewer takes keys once a frame,
+    // one second apart at the start pace.
+    test('the key table, on the main keyboard and the keypad', async t => {
+      const tab = await browser.newTab();
+      t.after(() => tab.close());
+      await tab.goto(url);
+      await currentSlot(tab, 10000);
+      // The start's run is not one a key started: "*" steps one frame on and holds.
+      const changed = await justChanged(tab);
+      await tab.press('*');
+      let held = changed + 1;
+      await untilSlot(tab, held);
+      const steps = [[' ', 1], ['.', 1], ['Keypad*', 1], ['/', -1], ['Keypad/', -1], ['Keypad.', 1], ['*', 1]];
+      for (const [key, step] of steps) {
+        await tab.press(key);
+        held += step;
+        await untilSlot(tab, held, undefined, ` after ${key}`);
+      }
+      // Keys outside the table do nothing: the next step goes on from the same frame.
+      await tab.press('x');
+      await tab.press('Enter');
+      await tab.press('/');
+      held -= 1;
+      await untilSlot(tab, held);
+
+      // A run a key starts jumps two frames, then goes one a frame, from a hold or from a run
+      // the other way.
+      for (const [key, direction] of [['+', 1], ['-', -1], ['Keypad+', 1], ['Keypad-', -1], [',', 1]]) {
+        await tab.press(key);
+        await untilSlot(tab, held + 2 * direction, undefined, ` after ${key}`);
+        held = (await untilSlot(tab, held + 3 * direction, 5000, ` after ${key}`)).slot;
+      }
+      // "/" or "*" typed early in a frame's wait stops a run on that frame, and a step goes on
+      // from there.
+      for (const stop of ['/', '*']) {
+        await tab.press(stop);
+        // Well over the start pace's second: a run would have moved on.
+        await holds(tab, held, 2500);
+        await tab.press('.');
+        held += 1;
+        await untilSlot(tab, held, undefined, ` after ${stop} and .`);
+        await tab.press('+');
+        await untilSlot(tab, held + 2, undefined, ' after +');
+        held = (await untilSlot(tab, held + 3, 5000, " after +")).slot;
+      }
+
+      await tab.press('Escape');
+      const panel = await untilEnded(tab);
+      assert.match(panel.text, /KOV has ended/);
+      });
+  });
+}

@@ -1,0 +1,91 @@
+// What the tests ask of the viewer on a page, in any engine: which frame it shows, and waits for
+// what they expect, each polled against a deadline.
+import {expectedFrameHashes, frameCount, pictureHeight, pictureLeft, pictureTop, pictureWidth, probePicture}
+  from './Frames.mjs';
+
+const expectedHashes = expectedFrameHashes();
+const pollInterval = 25;
+
+export function wrap(slot) {
+  return ((slot % frameCount) + frameCount) % frameCount;
+}
+
+// What the page shows where the picture goes: {slot} of the frame shown exactly (slot -1 for
+// pixels that are no frame), and whether each pixel is a sharp block at the page's scale; or
+// {shown: false} when the canvas is off the page.
+export async function shown(tab) {
+  const probe = await tab.call(probePicture, pictureLeft, pictureTop, pictureWidth, pictureHeight);
+  if (!probe.shown) {
+    return probe;
+  }
+  return {...probe, slot: expectedHashes.indexOf(probe.hash)};
+}
+
+// Polls until `test` holds for what the page shows; throws, saying what it last saw, once the
+// deadline passes.
+export async function until(tab, test, what, deadlineMs = 8000) {
+  const deadline = Date.now() + deadlineMs;
+  let last;
+  for (;;) {
+    last = await shown(tab);
+    if (test(last)) {
+      return last;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`waited ${deadlineMs} ms for ${what}; the page showed ${JSON.stringify(last)}`);
+    }
+    await new Promise(resume => setTimeout(resume, pollInterval));
+  }
+}
+
+export function untilSlot(tab, slot, deadlineMs, after = '') {
+  return until(tab, now => now.shown && now.slot === wrap(slot), `frame ${wrap(slot)}${after}`, deadlineMs);
+}
+
+// Checks that the frame stays `slot` for `periodMs` (a hold shows no change, so only watching it
+// for longer than a frame's wait tells it from a run).
+export async function holds(tab, slot, periodMs) {
+  const end = Date.now() + periodMs;
+  while (Date.now() < end) {
+    const now = await shown(tab);
+    if (!now.shown || now.slot !== wrap(slot)) {
+      throw new Error(`frame ${wrap(slot)} should hold; the page showed ${JSON.stringify(now)}`);
+    }
+    await new Promise(resume => setTimeout(resume, pollInterval));
+  }
+}
+
+// The frame shown once it is one of the frames (the page may still be starting).
+export async function currentSlot(tab, deadlineMs) {
+  return (await until(tab, now => now.shown && now.slot >= 0, 'any frame', deadlineMs)).slot;
+}
+
+// Waits for the next frame after the one shown now, so that the next key reaches the viewer
+// early in the frame's wait, whatever the pace; gives that frame's slot.
+export async function justChanged(tab) {
+  const before = await currentSlot(tab);
+  return (await until(tab, now => now.shown && now.slot >= 0 && now.slot !== before, 'the next frame')).slot;
+}
+
+// Runs in the page: whether the viewer has ended and the page offers to start it again.
+export function endedPanel() {
+  return {
+    canvasHidden: document.getElementById('client').hidden,
+    panelShown: !document.getElementById('ended').hidden,
+    text: document.getElementById('ended').textContent.replace(/\s+/g, ' ').trim(),
+  };
+}
+
+export async function untilEnded(tab, deadlineMs = 5000) {
+  const deadline = Date.now() + deadlineMs;
+  for (;;) {
+    const panel = await tab.call(endedPanel);
+    if (panel.canvasHidden && panel.panelShown) {
+      return panel;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`the viewer has not ended: ${JSON.stringify(panel)}`);
+    }
+    await new Promise(resume => setTimeout(resume, pollInterval));
+  }
+}

@@ -1,0 +1,264 @@
+// Chromium: the engine checks first, then what a test can do there through Chromium's DevTools
+// protocol: the pointer and a finger, a device pixel ratio of 2 and 3, a narrow viewport, the
+// site offline, its requests and its console, the page's main thread, a hidden page, a damaged
+// picture.
+import assert from 'node:assert/strict';
+import {describe, test} from 'node:test';
+import {serveFolder} from '../../scripts/static-server.mjs';
+import {startChromium} from './Browsers.mjs';
+import {engineChecks, openEngine} from './EngineChecks.mjs';
+import {site, wasmWithDamagedFrame} from './Frames.mjs';
+import {currentSlot, holds, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
+
+const engine = openEngine(startChromium);
+engineChecks('Chromium', engine);
+
+// Client-area pixel (x, y) on a page where the canvas is shown at its own size, at the page's
+// top-left corner.
+const pageWidth = 800;
+const pageHeight = 600;
+
+// A new tab, closed when the test `t` ends, however it ends.
+async function newTab(t, viewport = {width: pageWidth, height: pageHeight}) {
+  const tab = await engine.browser.newTab(viewport);
+  t.after(() => tab.close().catch(() => {}));
+  return tab;
+}
+
+// A tab with the viewer in its run: frame 0 is on show while the pictures load, and the
+// pointer's pace counts only once the run has begun, with frame 1.
+async function openViewer(t, viewport, url = engine.url) {
+  const tab = await newTab(t, viewport);
+  await tab.goto(url);
+  await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
+  return tab;
+}
+
+// Polls until `count` different frames have followed one another, which at the start pace of a
+// frame a second takes `count` seconds: within less, the pace is faster. (A busy machine slows
+// the polls, not the pace, so the count is kept low.)
+async function framesChange(tab, count, deadlineMs) {
+  let last = await currentSlot(tab);
+  let changes = 0;
+  await until(tab, now => {
+    if (now.shown && now.slot >= 0 && now.slot !== last) {
+      last = now.slot;
+      changes += 1;
+    }
+    return changes >= count;
+  }, `${count} frame changes`, deadlineMs);
+}
+
+// The frame once it has stayed the same for `periodMs`: the viewer holds it. The default is
+// longer than a frame at the start pace, which a scrub move ends only once the frame's wait is
+// over.
+async function heldSlot(tab, periodMs = 1300, deadlineMs = 8000) {
+  const deadline = Date.now() + deadlineMs;
+  for (;;) {
+    const slot = await currentSlot(tab);
+    try {
+      await holds(tab, slot, periodMs);
+      return slot;
+    } catch (error) {
+      if (Date.now() > deadline) {
+        throw error;
+      }
+    }
+  }
+}
+
+describe('Chromium: pointer, touch and the page', () => {
+  test('the pointer over the picture sets a faster pace than the start', async t => {
+    const tab = await openViewer(t);
+    const mouse = tab.page.mouse;
+    // Near the top-left corner the pace is the fastest; at the bottom-right it is 26,667 passes.
+    for (const [x, y] of [[5, 5], [510, 380]]) {
+      await mouse.move(x, y);
+      await framesChange(tab, 6, 4500);
+    }
+  });
+
+  test('a click enters scrub mode: moves down or level step forward, up steps back; a click leaves it', async t => {
+    const tab = await openViewer(t);
+    const mouse = tab.page.mouse;
+    await mouse.click(200, 100);
+    await mouse.move(200, 120);
+    const held = await heldSlot(tab);
+    await mouse.move(200, 140);
+    await untilSlot(tab, held + 1);
+    await mouse.move(200, 140);
+    await untilSlot(tab, held + 2);
+    await mouse.move(200, 110);
+    await untilSlot(tab, held + 1);
+    // Leaving scrub mode resumes the start's run, at scrub mode's pace of 10 ms a frame.
+    await mouse.click(200, 110);
+    await framesChange(tab, 6, 4500);
+  });
+
+  test('a double-click and Esc end the viewer; the page starts it again from frame 0', async t => {
+    const tab = await openViewer(t);
+    await tab.page.mouse.click(200, 100, {count: 2});
+    const panel = await untilEnded(tab);
+    assert.match(panel.text, /KOV has ended/);
+    assert.equal(tab.page.workers().length, 0, 'the worker has ended');
+    for (const end of ['Escape', null]) {
+      await tab.page.click('#restart');
+      const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
+      assert.ok(first.slot <= 1, `started again at frame ${first.slot}`);
+      if (end) {
+        await tab.press(end);
+        await untilEnded(tab);
+      }
+    }
+    await untilSlot(tab, 2, 5000);
+  });
+
+  for (const ratio of [2, 3]) {
+    test(`at device pixel ratio ${ratio} every picture pixel is a sharp ${ratio} x ${ratio} block`, async t => {
+      const tab = await openViewer(t, {width: pageWidth, height: pageHeight, deviceScaleFactor: ratio});
+      const now = await shown(tab);
+      assert.equal(now.canvasWidth, 516 * ratio);
+      assert.equal(now.canvasHeight, 386 * ratio);
+      const box = await tab.call(() => document.getElementById('client').getBoundingClientRect().toJSON());
+      assert.deepEqual([box.width, box.height], [516, 386]);
+      const frame = await until(tab, seen => seen.shown && seen.slot >= 1, 'a frame of the run');
+      assert.ok(frame.sharp);
+      });
+  }
+
+  test('a narrow viewport fits the client area to its width; taps, finger moves and a double tap', async t => {
+    const width = 360;
+    const tab = await openViewer(t, {width, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+    const layout = await tab.call(() => ({
+      box: document.getElementById('client').getBoundingClientRect().toJSON(),
+      scrollWidth: document.documentElement.scrollWidth,
+    }));
+    assert.equal(layout.box.width, width);
+    assert.ok(Math.abs(layout.box.height - width * 386 / 516) < 1);
+    assert.ok(layout.scrollWidth <= width, 'the page does not scroll sideways');
+    const finger = tab.page.touchscreen;
+    // A tap enters scrub mode; a finger put down elsewhere and moved steps the frames.
+    await finger.tap(100, 50);
+    await finger.touchStart(300, 60);
+    await finger.touchMove(300, 80);
+    const held = await heldSlot(tab);
+    await finger.touchMove(300, 100);
+    await untilSlot(tab, held + 1);
+    await finger.touchMove(300, 70);
+    await untilSlot(tab, held);
+    // Lifting it is a click too: scrub mode ends, and the run goes on at 10 ms a frame.
+    await finger.touchEnd();
+    await framesChange(tab, 6, 4500);
+    await finger.tap(150, 150);
+    await finger.tap(150, 150);
+    await untilEnded(tab);
+  });
+
+  test('after one visit the site plays with no network at all', async t => {
+    const server = await serveFolder(site);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const tab = await openViewer(t, undefined, url);
+    await tab.call(() => navigator.serviceWorker.ready);
+    await tab.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    server.closeAllConnections();
+    await new Promise(closed => server.close(closed));
+    await tab.page.reload();
+    const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
+    await untilSlot(tab, first.slot + 2, 5000);
+    assert.deepEqual(tab.failedRequests.filter(request => !request.includes('service-worker.js')), []);
+  });
+
+  test('no request leaves the origin, none fails, and nothing is logged as an error', async t => {
+    const tab = await openViewer(t);
+    await untilSlot(tab, 3, 5000);
+    await tab.press('+');
+    await tab.page.mouse.move(100, 100);
+    await framesChange(tab, 6, 4500);
+    const origin = new URL(engine.url).origin;
+    assert.deepEqual(tab.requests.filter(request => new URL(request).origin !== origin), []);
+    assert.deepEqual(tab.failedRequests, []);
+    assert.deepEqual(tab.consoleErrors, []);
+  });
+
+  // A busy wait of a second a frame on the page's main thread would hold its timers a second.
+  test('the busy wait never blocks the page\'s main thread', async t => {
+    const tab = await openViewer(t);
+    const longestGap = await tab.call(() => new Promise(done => {
+      let last = performance.now();
+      let longest = 0;
+      const timer = setInterval(() => {
+        const now = performance.now();
+        longest = Math.max(longest, now - last);
+        last = now;
+      }, 10);
+      setTimeout(() => {
+        clearInterval(timer);
+        done(longest);
+      }, 2500);
+    }));
+    assert.ok(longestGap < 300, `the main thread was held for ${longestGap} ms`);
+  });
+
+  test('a hidden page does no work, and goes on when shown again', async t => {
+    const tab = await newTab(t);
+    // Counts the pictures that the viewer puts, as the page receives them.
+    await tab.page.evaluateOnNewDocument(() => {
+      window.kovPuts = 0;
+      const PageWorker = window.Worker;
+      window.Worker = class extends PageWorker {
+        constructor(...args) {
+          super(...args);
+          this.addEventListener('message', message => {
+            if (message.data.type === 'put') {
+              window.kovPuts += 1;
+            }
+          });
+        }
+      };
+    });
+    await tab.goto(engine.url);
+    await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
+    await tab.page.mouse.move(5, 5);
+    const puts = () => tab.call(() => window.kovPuts);
+    await framesChange(tab, 6, 4500);
+    // Another tab in front hides this one, as switching tabs does.
+    const other = await tab.context.newPage();
+    t.after(() => other.close().catch(() => {}));
+    await other.bringToFront();
+    await tab.page.waitForFunction(() => document.visibilityState === 'hidden', {polling: 50, timeout: 5000});
+    // The pump in progress may put one more picture; then nothing, for a second in which the
+    // pace near the corner would put thousands.
+    const atHide = await puts();
+    const held = await heldSlot(tab, 1000);
+    assert.ok(await puts() - atHide <= 1, 'pictures were put while hidden');
+    await tab.page.bringToFront();
+    await until(tab, now => now.shown && now.slot >= 0 && now.slot !== held, 'the run going on');
+    assert.ok(await puts() > atHide + 1);
+  });
+
+  test('a damaged picture shows its one message in the client area and logs one line', async t => {
+    const damaged = wasmWithDamagedFrame(6);
+    const server = await serveFolder(site, 0, path => (path === '/kov.wasm' ? damaged : undefined));
+    t.after(() => server.close());
+    const tab = await newTab(t);
+    await tab.goto(`http://127.0.0.1:${server.address().port}/`);
+    const message = /^kov: picture 7 of 18 cannot be shown: /;
+    const deadline = Date.now() + 10000;
+    while (!tab.consoleErrors.some(line => message.test(line)) && Date.now() < deadline) {
+      await new Promise(resume => setTimeout(resume, 25));
+    }
+    assert.equal(tab.consoleErrors.length, 1, JSON.stringify(tab.consoleErrors));
+    assert.match(tab.consoleErrors[0], message);
+    // The message in place of the picture: light text on black, no frame.
+    const inner = await tab.call(() => {
+      const data = document.getElementById('client').getContext('2d').getImageData(2, 2, 512, 384).data;
+      let light = 0;
+      for (let at = 0; at < data.length; at += 4) {
+        light += data[at] > 128 ? 1 : 0;
+      }
+      return light;
+    });
+    assert.ok(inner > 100, `only ${inner} light pixels where the message goes`);
+    assert.equal((await shown(tab)).slot, -1);
+  });
+});
