@@ -139,7 +139,6 @@ TEST(TitleBarButtons, ANarrowBarKeepsTheCloseButtonAndDrawsWhatItHitTests)
                                                   barWidth);
             EXPECT_EQ(changed, std::make_pair(first, last)) << barWidth << " px, button " << static_cast<int>(button);
         }
-        }
     }
 }
 
