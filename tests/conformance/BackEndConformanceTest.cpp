@@ -110,18 +110,28 @@ TEST_P(BackEndConformance, ShowsEachPutPictureExactlyInsideTheSunkenEdgeAndHides
     const auto where = ShowWithFrame(*window, input, 5);
     ASSERT_TRUE(where) << "frame 5 never on the display";
 
-    // The edge around it, two pixels on every side, as the reference draws it.
-    const Screenshot shot = *row_->Display();
+    // The edge around it, two pixels on every side, as the reference draws it. A display may
+    // paint the edge a moment after the picture (Windows paints it when the window's paint
+    // message is pumped): it is looked at until it is whole, for a while.
     const Screenshot edge = EdgeReference();
-    int edgeMismatches = 0;
-    // The surface goes on below the client area: its bottom edge is not on show.
-    for (int y = 0; y < 386; ++y) {
-        for (int x = 0; x < 516; ++x) {
-            if (x < 2 || y < 2 || x >= 514) {
-                edgeMismatches += !(shot.At(where->left - 2 + x, where->top - 2 + y) == edge.At(x, y));
+    int edgeMismatches = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        if (edgeMismatches > 0) {
+            window->Pump(input);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const Screenshot shot = *row_->Display();
+        edgeMismatches = 0;
+        // The surface goes on below the client area: its bottom edge is not on show.
+        for (int y = 0; y < 386; ++y) {
+            for (int x = 0; x < 516; ++x) {
+                if (x < 2 || y < 2 || x >= 514) {
+                    edgeMismatches += !(shot.At(where->left - 2 + x, where->top - 2 + y) == edge.At(x, y));
+                }
             }
         }
-    }
+    } while (edgeMismatches > 0 && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(edgeMismatches, 0);
 
     // The next picture takes its place, at the same place.

@@ -15,7 +15,7 @@ namespace {
 constexpr xkb_keycode_t Esc = 9, Digit7 = 16, Digit8 = 17, Minus = 20, Equal = 21, Backspace = 22, Tab = 23,
                         RightBracket = 35, Enter = 36, LetterA = 38, LeftShift = 50, Comma = 59, Dot = 60,
                         Slash = 61, KeypadAsterisk = 55 + 8, Space = 65, KeypadMinus = 74 + 8, KeypadPlus = 78 + 8,
-                        KeypadEnter = 96 + 8, KeypadSlash = 98 + 8, LeftCtrl = 37;
+                        KeypadEnter = 96 + 8, KeypadSlash = 98 + 8, LeftCtrl = 37, KeypadDot = 83 + 8;
 
 // What a key press types: a character, or nothing.
 using Character = std::optional<char32_t>;
@@ -72,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters keep their case; modifier keys type nothing.
         KeyCase{"us", LetterA, false, Character{'a'}}, KeyCase{"us", LetterA, true, Character{'A'}},
         KeyCase{"us", LeftShift, false, Character{}}, KeyCase{"de", LeftCtrl, false, Character{}}));
+
+// With Num Lock on, the keypad's decimal key types the layout's decimal separator: a full stop
+// on a US keyboard, a comma on a German one. Both are the viewer's keys, "." a step and "," a
+// forward run.
+TEST(Keyboard, TheKeypadsDecimalKeyTypesTheLayoutsSeparatorWithNumLockOn)
+{
+    const struct {
+        const char* layout;
+        char32_t typed;
+    } layouts[] = {{"us", '.'}, {"de", ','}};
+    for (const auto& [layout, typed] : layouts) {
+        Keyboard keyboard = Keyboard::FromNames(layout);
+        keyboard.UpdateModifiers(0, 0, ModifierMask(keyboard, XKB_MOD_NAME_NUM), 0, 0, 0);
+        EXPECT_EQ(keyboard.Typed(KeypadDot), Character{typed}) << layout;
+    }
+}
 
 TEST(Keyboard, ControlCombinationsTypeNothingAndModifiersReportsShiftCtrlAndAlt)
 {
