@@ -152,7 +152,13 @@ std::vector<DamagedCase> DamagedCases()
     return cases;
 }
 
-class DamagedPicture : public ::testing::TestWithParam<DamagedCase> {};
+class DamagedPicture : public ::testing::TestWithParam<DamagedCase> {
+protected:
+    void TearDown() override
+    {
+        EndWhatItLeft(GetParam().program);
+    }
+};
 
 // The error goes to standard error in one line, and into the window in place of the picture:
 // the inner area shows exactly the message as drawn at the display's scale (light text on black,

@@ -14,12 +14,13 @@
 namespace kov::test {
 
 // A program the same end-to-end tests run: the Linux program, and the Windows one under wine
-// where its build is there. The Windows program runs in the run's wine prefix, whose server and
-// services stay up from one test to the next (wine's desktop for a test's display goes with it).
+// where its build is there.
 struct Program {
     std::string name;
     std::vector<std::string> command;
     std::vector<std::string> environment;
+    // What ends what it leaves running when the session ends (wine's own programs), if anything.
+    std::vector<std::string> endCommand;
     // How xprop shows the first icon the window carries for the desktop.
     std::string icon;
     // The same program with a damaged seventh picture.
@@ -28,12 +29,20 @@ struct Program {
 
 inline std::vector<Program> Programs()
 {
-    std::vector<Program> programs{{"Linux", {KOV_BINARY}, {}, "Icon (64 x 64)", {KOV_DAMAGED_BINARY}}};
+    std::vector<Program> programs{{"Linux", {KOV_BINARY}, {}, {}, "Icon (64 x 64)", {KOV_DAMAGED_BINARY}}};
 #ifdef KOV_WINDOWS_BINARY
     programs.push_back({"WindowsUnderWine", {KOV_WINE_RUN, KOV_WINDOWS_BINARY}, {"WINEPREFIX=" KOV_WINE_PREFIX},
-                        "Icon (32 x 32)", {KOV_WINE_RUN, KOV_WINDOWS_DAMAGED_BINARY}});
+                        {KOV_WINE_RUN, "--end"}, "Icon (32 x 32)", {KOV_WINE_RUN, KOV_WINDOWS_DAMAGED_BINARY}});
 #endif
     return programs;
+}
+
+// Ends what the program left running (wine's own programs), if anything: called as a test ends.
+inline void EndWhatItLeft(const Program& program)
+{
+    if (!program.endCommand.empty()) {
+        OutputOf(program.endCommand, program.environment);
+    }
 }
 
 inline std::string ProgramName(const ::testing::TestParamInfo<Program>& info)
@@ -51,6 +60,12 @@ class ProgramSession : public KovSession, public ::testing::WithParamInterface<P
 protected:
     std::vector<std::string> Command() const override { return GetParam().command; }
     std::vector<std::string> Environment() const override { return GetParam().environment; }
+    void TearDown() override
+    {
+        // Wine's own processes (its desktop, its services) go with the test's display.
+        kov.reset();
+        EndWhatItLeft(GetParam());
+    }
 };
 
 } // namespace kov::test

@@ -169,6 +169,10 @@ protected:
         environment.insert(environment.end(), GetParam().environment.begin(), GetParam().environment.end());
         return environment;
     }
+    void TearDown() override
+    {
+        EndWhatItLeft(GetParam());
+    }
 };
 
 TEST_P(CommandLineE2e, HelpAndVersionAnswerWithoutAWindowAndOtherArgumentsAreRefused)

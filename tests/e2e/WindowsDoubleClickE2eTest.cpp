@@ -25,7 +25,7 @@ bool SetDoubleClickTime(int milliseconds)
                                "REG_SZ", "/d", std::to_string(milliseconds), "/f"},
                               environment, 20s)
                          .has_value();
-    return OutputOf({KOV_WINE_RUN, "--restart"}, environment).has_value() && set;
+    return OutputOf({KOV_WINE_RUN, "--end"}, environment).has_value() && set;
 }
 
 class WindowsDoubleClick : public KovSession {
@@ -42,6 +42,11 @@ protected:
     }
     std::vector<std::string> Command() const override { return {KOV_WINE_RUN, KOV_WINDOWS_BINARY}; }
     std::vector<std::string> Environment() const override { return {"WINEPREFIX=" KOV_WINE_PREFIX}; }
+    void TearDown() override
+    {
+        kov.reset();
+        OutputOf({KOV_WINE_RUN, "--end"}, Environment());
+    }
 };
 
 TEST_F(WindowsDoubleClick, FollowsTheUsersDoubleClickTime)

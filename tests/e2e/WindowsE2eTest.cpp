@@ -15,11 +15,10 @@ class WindowsSessionEnd : public KovSession {
 protected:
     std::vector<std::string> Command() const override { return {KOV_WINE_RUN, KOV_WINDOWS_BINARY}; }
     std::vector<std::string> Environment() const override { return {"WINEPREFIX=" KOV_WINE_PREFIX}; }
-    // The session has ended: the wine server and its services start anew for the next test.
     void TearDown() override
     {
         kov.reset();
-        OutputOf({KOV_WINE_RUN, "--restart"}, Environment());
+        OutputOf({KOV_WINE_RUN, "--end"}, Environment());
     }
 };
 
@@ -39,9 +38,8 @@ TEST_F(WindowsSessionEnd, LogOffEndsWithStatusZero)
 // scale at it: twice the size at 192 DPI, three times at 288.
 class WindowsScale : public ::testing::TestWithParam<int> {
 protected:
-    // Sets the DPI in the prefix's registry, and ends the wine programs that the change started
-    // (starting the server anew): wine's desktop, started with no display here, would keep later
-    // windows off the screen.
+    // Sets the DPI in the prefix's registry, and ends the wine programs that the change started:
+    // wine's desktop, started with no display here, would keep later windows off the screen.
     static bool Set(int dpi)
     {
         const std::vector<std::string> environment{"WINEPREFIX=" KOV_WINE_PREFIX};
@@ -49,10 +47,11 @@ protected:
                                    "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
                                   environment, 20s)
                              .has_value();
-        return OutputOf({KOV_WINE_RUN, "--restart"}, environment).has_value() && set;
+        return OutputOf({KOV_WINE_RUN, "--end"}, environment).has_value() && set;
     }
     void TearDown() override
     {
+        OutputOf({KOV_WINE_RUN, "--end"}, {"WINEPREFIX=" KOV_WINE_PREFIX});
         Set(96);
     }
 };
