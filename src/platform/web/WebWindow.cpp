@@ -114,9 +114,10 @@ void WebWindow::SendHeldBack()
     }
 }
 
-void WebWindow::ReadInput() noexcept
+bool WebWindow::ReadInput() noexcept
 {
     SendHeldBack();
+    return false;
 }
 
 void WebWindow::Pump(PlatformInput& input)

@@ -30,8 +30,9 @@ public:
     // The page's input reaches the Worker only when its event loop runs, which the pump lets it
     // do: until then it waits in the Worker's queue, and there is nothing to read ahead. What
     // is done here instead, about once a millisecond of the busy wait, is to send a picture held
-    // back (see Put).
-    void ReadInput() noexcept override;
+    // back (see Put). A page asks no close of its own (a closed tab ends the Worker with it): no
+    // close request ever waits.
+    bool ReadInput() noexcept override;
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
