@@ -26,6 +26,16 @@ void MakeCallingThreadBatchWork()
     // One thread: the pictures are made on it.
 }
 
+void LoadSystemLibrariesOnly()
+{
+    // The program is one module: it loads no library.
+}
+
+void LeaveConsole()
+{
+    // No console to leave.
+}
+
 struct TerminationSignals::Watcher {};
 
 TerminationSignals::TerminationSignals() = default;
