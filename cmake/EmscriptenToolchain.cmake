@@ -1,6 +1,6 @@
 # Builds the site with Debian's Emscripten: the program as WebAssembly in a Worker, run by the
 # page. Libraries are looked for in Emscripten's own sysroot and in the one that
-# scripts/build-web-jpeg builds libjpeg-turbo into.
+# scripts/build-jpeg builds libjpeg-turbo into.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 set(KOV_WEB_DEPS ${CMAKE_CURRENT_LIST_DIR}/../build/web-deps/prefix)

@@ -119,14 +119,6 @@ std::optional<std::pair<int, int>> ClientOrigin(const Screenshot& shot, int scal
     return std::nullopt;
 }
 
-// A desktop that announces 192 dots an inch to the programs on it, as a scaled desktop does.
-bool AnnounceDoubleResolution(const XSession& x)
-{
-    return x.Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                  "Xft.dpi:\t192\nXft.antialias:\t1\n"})
-        .has_value();
-}
-
 // A program with a damaged seventh picture, on a display at a scale.
 struct DamagedCase {
     std::string name;
@@ -175,7 +167,7 @@ TEST_P(DamagedPicture, ReportsTheErrorInOneLineAndExactlyInTheWindowUntilEscThen
     if (damaged.display == Display::X11) {
         x = std::make_unique<XSession>(scale == 1 ? XSessionOptions{} : LargeScreen());
         if (scale == 2) {
-            ASSERT_TRUE(AnnounceDoubleResolution(*x));
+            ASSERT_TRUE(x->AnnounceDoubleResolution());
         }
         kov = x->Start(damaged.program.damagedCommand, &out, true, damaged.program.environment);
     } else {

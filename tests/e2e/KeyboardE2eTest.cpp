@@ -1,20 +1,12 @@
 // Keys and the double-click on the real program, with real X input.
 
+#include "FrameSteps.h"
 #include "ProgramSession.h"
 
 namespace kov::test {
 namespace {
 
 using KeyboardE2e = ProgramSession;
-
-constexpr int Back(int frame, int steps = 1)
-{
-    return (frame + 18 * 2 - steps) % 18;
-}
-constexpr int Forward(int frame, int steps = 1)
-{
-    return (frame + steps) % 18;
-}
 
 TEST_P(KeyboardE2e, SlashHoldsTheStartUpRunThenStepKeysStepOneFrameEach)
 {

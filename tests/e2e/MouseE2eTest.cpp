@@ -1,5 +1,6 @@
 // The pointer's pace and scrub mode on the real program, with real X input.
 
+#include "FrameSteps.h"
 #include "ProgramSession.h"
 
 namespace kov::test {
@@ -20,11 +21,6 @@ protected:
         return changes;
     }
 };
-
-constexpr int Forward(int frame, int steps = 1)
-{
-    return (frame + steps) % 18;
-}
 
 TEST_P(MouseE2e, PointerAtTheTopLeftMakesTheRunAsFastAsItGets)
 {

@@ -25,6 +25,9 @@ struct Program {
     std::string icon;
     // The same program with a damaged seventh picture.
     std::vector<std::string> damagedCommand;
+    // Whether what runs the program makes hidden windows of its own: wine's desktop process and
+    // wine's side of every program do, so there only a window shown is the program's.
+    bool runtimeMakesHiddenWindows = false;
 };
 
 inline std::vector<Program> Programs()
@@ -32,7 +35,7 @@ inline std::vector<Program> Programs()
     std::vector<Program> programs{{"Linux", {KOV_BINARY}, {}, {}, "Icon (64 x 64)", {KOV_DAMAGED_BINARY}}};
 #ifdef KOV_WINDOWS_BINARY
     programs.push_back({"WindowsUnderWine", {KOV_WINE_RUN, KOV_WINDOWS_BINARY}, {"WINEPREFIX=" KOV_WINE_PREFIX},
-                        {KOV_WINE_RUN, "--end"}, "Icon (32 x 32)", {KOV_WINE_RUN, KOV_WINDOWS_DAMAGED_BINARY}});
+                        {KOV_WINE_RUN, "--end"}, "Icon (32 x 32)", {KOV_WINE_RUN, KOV_WINDOWS_DAMAGED_BINARY}, true});
 #endif
     return programs;
 }

@@ -326,17 +326,10 @@ TEST(X11BareServer, TheWindowTakesTheKeyboardItselfAndKeysReachIt)
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0)) << "Esc did not reach the window";
 }
 
-// A desktop that announces 192 dots an inch to the programs on it, as a scaled desktop does.
-void AnnounceDoubleResolution(const XSession& x)
-{
-    ASSERT_TRUE(x.Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                       "Xft.dpi:\t192\nXft.antialias:\t1\n"}));
-}
-
 TEST(X11DoubleResolution, EveryPicturePixelIsASharpTwoByTwoBlockInsideAnEdgeTwiceAsThick)
 {
     XSession x(LargeScreen());
-    AnnounceDoubleResolution(x);
+    ASSERT_TRUE(x.AnnounceDoubleResolution());
     const auto kov = x.Start({KOV_BINARY});
     const auto window = x.FindWindow(kov->Pid(), 20s);
     ASSERT_TRUE(window) << "the window did not appear";
@@ -370,7 +363,7 @@ TEST(X11DoubleResolution, EveryPicturePixelIsASharpTwoByTwoBlockInsideAnEdgeTwic
 TEST(X11DoubleResolution, PointerPositionsArriveInTheClientAreasOwnPixels)
 {
     XSession x(LargeScreen());
-    AnnounceDoubleResolution(x);
+    ASSERT_TRUE(x.AnnounceDoubleResolution());
     int out = -1;
     const auto echo = x.Start({INPUT_ECHO_BINARY, "10"}, &out);
     OutputLines lines(out);

@@ -97,6 +97,13 @@ std::optional<std::string> XSession::Run(const std::vector<std::string>& argv) c
     return OutputOf(argv, Environment());
 }
 
+bool XSession::AnnounceDoubleResolution() const
+{
+    return Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                "Xft.dpi:\t192\nXft.antialias:\t1\n"})
+        .has_value();
+}
+
 std::unique_ptr<Process> XSession::Start(const std::vector<std::string>& argv, int* stdoutPipe, bool withStderr,
                                          const std::vector<std::string>& environment) const
 {
@@ -205,18 +212,30 @@ WindowCreationWatch::~WindowCreationWatch()
     xcb_disconnect(connection_);
 }
 
-int WindowCreationWatch::Created()
+bool WindowCreationWatch::Catch()
 {
     if (xcb_connection_has_error(connection_) != 0) {
-        return -1;
+        return false;
     }
     // The reply comes after every event the server sent before it.
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        created_ += (event->response_type & 0x7f) == XCB_CREATE_NOTIFY ? 1 : 0;
+        const int type = event->response_type & 0x7f;
+        created_ += type == XCB_CREATE_NOTIFY ? 1 : 0;
+        shown_ += type == XCB_MAP_NOTIFY ? 1 : 0;
         std::free(event);
     }
-    return created_;
+    return true;
+}
+
+int WindowCreationWatch::Created()
+{
+    return Catch() ? created_ : -1;
+}
+
+int WindowCreationWatch::Shown()
+{
+    return Catch() ? shown_ : -1;
 }
 
 } // namespace kov::test

@@ -48,6 +48,9 @@ public:
     // more environment entries if given.
     std::unique_ptr<Process> Start(const std::vector<std::string>& argv, int* stdoutPipe = nullptr,
                                    bool withStderr = false, const std::vector<std::string>& environment = {}) const;
+    // Announces 192 dots an inch to the programs on this display (Xft.dpi), as a desktop scaled
+    // to 200 % does; false if that failed.
+    bool AnnounceDoubleResolution() const;
     // Real input through the XTEST extension, as a person's keyboard and mouse make it.
     bool Xdotool(const std::vector<std::string>& arguments) const;
 
@@ -88,10 +91,16 @@ public:
     // The top-level windows created since the watch began (after a round trip, so that every
     // creation the server has made is counted); -1 if the watch has no connection.
     int Created();
+    // The top-level windows shown (mapped) since the watch began, counted the same way.
+    int Shown();
 
 private:
+    // Reads the events the server has sent up to a round trip; false without a connection.
+    bool Catch();
+
     xcb_connection_t* connection_;
     int created_ = 0;
+    int shown_ = 0;
 };
 
 } // namespace kov::test

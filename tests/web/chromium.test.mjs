@@ -249,7 +249,9 @@ describe('Chromium: pointer, touch and the page', () => {
     }
     assert.equal(tab.consoleErrors.length, 1, JSON.stringify(tab.consoleErrors));
     assert.match(tab.consoleErrors[0], message);
-    // The message in place of the picture: light text on black, no frame.
+    // The message in place of the picture (the page may paint it a moment after the worker logs
+    // the line): light text on black, no frame.
+    await until(tab, now => now.slot === -1, 'no frame on show');
     const inner = await tab.call(() => {
       const data = document.getElementById('client').getContext('2d').getImageData(2, 2, 512, 384).data;
       let light = 0;
@@ -259,6 +261,5 @@ describe('Chromium: pointer, touch and the page', () => {
       return light;
     });
     assert.ok(inner > 100, `only ${inner} light pixels where the message goes`);
-    assert.equal((await shown(tab)).slot, -1);
   });
 });

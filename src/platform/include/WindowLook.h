@@ -26,6 +26,13 @@ struct ColouredRect {
 
 inline constexpr Rgb Black{0, 0, 0};
 
+// A colour as one 32-bit pixel with red in bits 16-23, green in 8-15 and blue in 0-7: X11's
+// 24-bit visuals and wl_shm's XRGB8888 alike.
+constexpr std::uint32_t Xrgb(Rgb colour)
+{
+    return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
+}
+
 // The eight lines of the edge in client-area pixels, to be filled in this order (the inner lines
 // overlap the outer ones at the corners). The bottom ones lie below the client area: clip them.
 constexpr std::array<ColouredRect, 8> EdgeLines(const SurfaceLayout& surface)

@@ -31,11 +31,6 @@ constexpr Rgb CloseSymbolLit{255, 255, 255};
 // The buttons' symbols: a square of this side, centred in the button.
 constexpr int SymbolSide = 10;
 
-std::uint32_t Xrgb(Rgb colour)
-{
-    return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
-}
-
 // The ground colour mixed with the text colour by a coverage, rounded to the nearest.
 std::uint32_t Blend(Rgb ground, Rgb text, std::uint8_t coverage)
 {

@@ -36,11 +36,6 @@ void SetOpaque(const Globals& globals, wl_surface* surface, int width, int heigh
     wl_surface_set_opaque_region(surface, region.get());
 }
 
-std::uint32_t Xrgb(Rgb colour)
-{
-    return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
-}
-
 } // namespace
 
 EdgeImage::EdgeImage(const Globals& globals, const WindowLayout& layout)
