@@ -138,6 +138,12 @@ std::optional<std::string> XSession::FindWindow(pid_t pid, std::chrono::millisec
 // that a busy machine can still take several a second.
 std::optional<Screenshot> XSession::Capture(const std::string& window) const
 {
+    // Read back on the test's own connection where it can be (a 24-bit screen): a process of
+    // ImageMagick's for each look costs a tenth of a second of a core, which tests that poll the
+    // window take from the program they watch.
+    if (auto shot = ReadBack(window)) {
+        return shot;
+    }
     const auto ppm = Run({"import", "-silent", "-window", window, "-depth", "8", "ppm:-"});
     if (!ppm) {
         return std::nullopt;
@@ -159,7 +165,8 @@ std::optional<Screenshot> XSession::Capture(const std::string& window) const
 // A 24-bit screen keeps its pixels as 32-bit words, blue in the lowest byte.
 std::optional<Screenshot> XSession::ReadBack(const std::string& window) const
 {
-    const auto id = static_cast<xcb_window_t>(std::stoul(window, nullptr, 0));
+    const auto id = window == "root" ? xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data->root
+                                     : static_cast<xcb_window_t>(std::stoul(window, nullptr, 0));
     const auto geometry = xcb_get_geometry_reply(connection_.get(), xcb_get_geometry(connection_.get(), id), nullptr);
     if (geometry == nullptr) {
         return std::nullopt;

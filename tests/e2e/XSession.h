@@ -56,6 +56,8 @@ public:
 
     // The top-level window of the process with the given title prefix, once it is mapped.
     std::optional<std::string> FindWindow(pid_t pid, std::chrono::milliseconds timeout) const;
+    // What the window (its id, or "root") shows: read back as below on a 24-bit screen, through
+    // ImageMagick's import on others.
     std::optional<Screenshot> Capture(const std::string& window) const;
     // The same read back in one request on a connection of the test's own (a 24-bit screen
     // only): a few milliseconds instead of a process, for tests that look at many pictures
