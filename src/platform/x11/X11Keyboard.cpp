@@ -1,5 +1,6 @@
 #include "X11Keyboard.h"
 
+#include "PlatformWindow.h"
 #include "RuntimeError.h"
 #include "XcbConnection.h"
 #include "XcbXkb.h"
@@ -39,6 +40,16 @@ XkbStatePtr StateOf(xkb_keymap* keymap, xcb_connection_t* connection, std::int32
     return XkbStatePtr(keymap != nullptr ? xkb_x11_state_new_from_device(keymap, connection, device) : nullptr);
 }
 
+// The keyboard cannot be read: because the server has gone, as its requests then all fail, or
+// for the reason given.
+[[noreturn]] void KeyboardUnreadable(xcb_connection_t* connection, const char* reason)
+{
+    if (xcb_connection_has_error(connection) != 0) {
+        throw DisplayLost("lost the connection to the X server");
+    }
+    throw RuntimeError(reason);
+}
+
 } // namespace
 
 struct X11Keyboard::Device {
@@ -55,17 +66,17 @@ X11Keyboard::Device X11Keyboard::OpenDevice(xcb_connection_t* connection)
     if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &device.firstEvent,
                                     nullptr) == 0) {
-        throw RuntimeError("the X server has no keyboard extension (XKB)");
+        KeyboardUnreadable(connection, "the X server has no keyboard extension (XKB)");
     }
     device.id = xkb_x11_get_core_keyboard_device_id(connection);
     device.context = NewQuietXkbContext();
     if (device.id < 0 || !device.context) {
-        throw RuntimeError("cannot read the X server's keyboard");
+        KeyboardUnreadable(connection, "cannot read the X server's keyboard");
     }
     device.keymap = KeymapOf(device.context.get(), connection, device.id);
     device.state = StateOf(device.keymap.get(), connection, device.id);
     if (!device.keymap || !device.state) {
-        throw RuntimeError("cannot read the X server's keyboard map");
+        KeyboardUnreadable(connection, "cannot read the X server's keyboard map");
     }
     return device;
 }
