@@ -45,7 +45,7 @@ XkbStatePtr StateOf(xkb_keymap* keymap, xcb_connection_t* connection, std::int32
 [[noreturn]] void KeyboardUnreadable(xcb_connection_t* connection, const char* reason)
 {
     if (xcb_connection_has_error(connection) != 0) {
-        throw DisplayLost("lost the connection to the X server");
+        throw DisplayLost(ServerLost);
     }
     throw RuntimeError(reason);
 }

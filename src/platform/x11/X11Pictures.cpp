@@ -138,7 +138,7 @@ xcb_pixmap_t X11PictureMaker::ShareAsPixmap(int memoryFile, ImageSize size) cons
     const auto attachError = Check(xcb, attach);
     const auto createError = Check(xcb, create);
     if (connection_->Broken()) {
-        throw DisplayLost("lost the connection to the X server");
+        throw DisplayLost(ServerLost);
     }
     if (!attachError) {
         // The pixmap holds on to the memory by itself; the segment's name is not needed.
@@ -182,7 +182,7 @@ xcb_pixmap_t X11PictureMaker::Upload(const std::uint8_t* rows, ImageSize size) c
         }
     }
     if (connection_->Broken()) {
-        throw DisplayLost("lost the connection to the X server");
+        throw DisplayLost(ServerLost);
     }
     if (error) {
         xcb_free_pixmap(xcb, pixmap);

@@ -267,7 +267,7 @@ void X11Window::Put(const PictureRef& picture)
 void X11Window::WaitForTheServer()
 {
     if (!connection_->Sync(AnswerWait)) {
-        throw DisplayLost(connection_->Broken() ? "lost the connection to the X server"
+        throw DisplayLost(connection_->Broken() ? ServerLost
                                                 : "the X server does not answer");
     }
 }
@@ -327,7 +327,7 @@ void X11Window::Pump(PlatformInput& input)
         Repaint();
     }
     if (connection_->Broken()) {
-        throw DisplayLost("lost the connection to the X server");
+        throw DisplayLost(ServerLost);
     }
 }
 
@@ -365,7 +365,7 @@ bool X11Window::AwaitInput(std::chrono::milliseconds limit)
     pollfd readable{xcb_get_file_descriptor(Xcb()), POLLIN, 0};
     poll(&readable, 1, static_cast<int>(limit.count()));
     if (connection_->Broken()) {
-        throw DisplayLost("lost the connection to the X server");
+        throw DisplayLost(ServerLost);
     }
     return true;
 }

@@ -12,6 +12,9 @@
 
 namespace kov::x11 {
 
+// What the program says when the X server has gone, whichever request found it out.
+inline constexpr char ServerLost[] = "lost the connection to the X server";
+
 // A reply or an error from XCB, freed with free() as XCB requires.
 struct XcbFree {
     void operator()(void* memory) const { std::free(memory); }
