@@ -1,6 +1,7 @@
 // The program under faults of its surroundings: a thread or a decoder that cannot start, no
 // file descriptor or memory file to be had, a file size limit below one picture, a display
-// server that stops answering (while starting, and while it plays), a compositor without
+// server that stops answering (while starting, while it plays, as the keyboard map is read or a
+// picture is made), a compositor without
 // windows, a pointer reported far outside the window, a window destroyed by another client, an
 // answer that cannot be written, a machine busy with other work, standard descriptors closed,
 // a display name with a line break. Each ends with a one-line message that names the cause and
@@ -47,6 +48,7 @@ enum class Trigger {
     TerminateWhileAsleepAfterTheFirstBuffer,   // SIGTERM once the program sleeps, its window up
     StopServerInLoopWithoutSignal,             // once the window plays, the X server is stopped; nothing more
     PointerFloodThenTerminate, // a flood of pointer moves while it plays; SIGTERM once it plays on
+    TerminateOnceTheServerStops, // SIGTERM once the fault shim has stopped the X server
 };
 
 struct FaultCase {
@@ -142,6 +144,42 @@ const std::vector<FaultCase> Cases{
      1,
      "kov: the X server does not answer",
      48s},
+    // A stopped server answers no request, and the program waits for none of them without a
+    // bound: not for a library's round trips (the keyboard map), nor on a worker thread (a picture
+    // to keep), nor past a termination signal. Once one wait has given up, the others end too:
+    // the program ends 20 s after the server stopped.
+    {"XServerStopsAnsweringAsTheKeyboardIsRead",
+     Desktop::X11,
+     Kov(),
+     Shim("stop-server:keymap"),
+     Trigger::None,
+     1,
+     "kov: the X server does not answer",
+     30s},
+    {"XServerStopsAnsweringAsAPictureIsMade",
+     Desktop::X11,
+     Kov(),
+     Shim("stop-server:picture"),
+     Trigger::None,
+     1,
+     "kov: the X server does not answer",
+     30s},
+    {"TerminatedWhileTheKeyboardIsReadFromAStoppedServer",
+     Desktop::X11,
+     Kov(),
+     Shim("stop-server:keymap"),
+     Trigger::TerminateOnceTheServerStops,
+     0,
+     nullptr,
+     2s},
+    {"TerminatedWhileAPictureIsMadeOnAStoppedServer",
+     Desktop::X11,
+     Kov(),
+     Shim("stop-server:picture"),
+     Trigger::TerminateOnceTheServerStops,
+     0,
+     nullptr,
+     2s},
     {"PointerFloodOnX11", Desktop::X11, Kov(), {}, Trigger::PointerFloodThenTerminate, 0, nullptr, 2s},
     {"EveryCoreBusyWhileThePicturesLoad", Desktop::X11, Kov(), {}, Trigger::TerminateUnderLoad, 0, nullptr, 2s},
     {"StandardDescriptorsClosed",
@@ -403,6 +441,8 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
     if (fault.desktop == Desktop::X11) {
         x = std::make_unique<XSession>();
         environment = x->Environment();
+        // For the fault shim's faults that stop the server.
+        environment.push_back("KOV_FAULT_SERVER_PID=" + std::to_string(x->ServerPid()));
     } else if (fault.desktop == Desktop::HostileWayland) {
         hostile = std::make_unique<HostileSession>(fault.hostileMode);
         environment = hostile->Environment();
@@ -425,7 +465,8 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
     std::vector<std::string> said;
     // The window, for what is done to it; a playing one, for what happens while it plays.
     std::string window;
-    if (x && fault.trigger != Trigger::None && fault.trigger != Trigger::StoppedServer) {
+    if (x && fault.trigger != Trigger::None && fault.trigger != Trigger::StoppedServer &&
+        fault.trigger != Trigger::TerminateOnceTheServerStops) {
         const auto found = x->FindWindow(kov.Pid(), 30s);
         ASSERT_TRUE(found) << "the window did not appear";
         window = *found;
@@ -466,6 +507,11 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         // The busy wait keeps the program running; once it sleeps for good, it waits for the
         // server that does not answer.
         ASSERT_TRUE(WaitUntilAsleep(kov.Pid(), 100ms)) << "the program does not wait for the stopped server";
+        triggered = std::chrono::steady_clock::now();
+        kov.Signal(SIGTERM);
+        break;
+    case Trigger::TerminateOnceTheServerStops:
+        ASSERT_TRUE(WaitUntil([&] { return StateOf(x->ServerPid()) == 'T'; }, 30s, 1ms)) << "the server was not stopped";
         triggered = std::chrono::steady_clock::now();
         kov.Signal(SIGTERM);
         break;
@@ -513,10 +559,8 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
     // The end comes within the case's bound; its output ends with it.
     const std::optional<int> status = kov.WaitFor(fault.bound);
     const auto took = std::chrono::steady_clock::now() - triggered;
-    if ((fault.trigger == Trigger::StoppedServer || fault.trigger == Trigger::StopServerInLoop ||
-         fault.trigger == Trigger::StopServerInLoopWithoutSignal) &&
-        x) {
-        kill(x->ServerPid(), SIGCONT);
+    if (x) {
+        kill(x->ServerPid(), SIGCONT); // stopped by the test or the shim, maybe
     }
     busy.reset();
     ASSERT_TRUE(status) << "still running after " << fault.bound.count() << " ms";

@@ -5,9 +5,14 @@
 //   memfd        no memory file can be made (EMFILE)
 //   signalfd     no signal descriptor can be made (EMFILE)
 //   descriptors  every file descriptor is taken before the program starts
+//   stop-server:keymap   the X server (KOV_FAULT_SERVER_PID) is stopped as the program reads its
+//                        keyboard map, a library's round trips that have no bound of their own
+//   stop-server:picture  the X server is stopped as the third picture is decoded, on a worker
+//                        that then asks the server to keep it
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -44,6 +49,16 @@ bool ThreadStartFails()
         return false;
     }
     return ++started >= std::atoi(fault.substr(prefix.size()).data());
+}
+
+// Stops the X server whose process KOV_FAULT_SERVER_PID names, once, as the fault given asks.
+void StopServerFor(std::string_view fault, int call = 1)
+{
+    static std::atomic<bool> stopped{false};
+    const char* server = std::getenv("KOV_FAULT_SERVER_PID");
+    if (Fault() == fault && server != nullptr && call >= 1 && !stopped.exchange(true)) {
+        kill(static_cast<pid_t>(std::atoi(server)), SIGSTOP);
+    }
 }
 
 // Opens /dev/null until the process has no descriptor left.
@@ -83,6 +98,23 @@ int memfd_create(const char* name, unsigned int flags)
         return -1;
     }
     return Next<int(const char*, unsigned int)>("memfd_create")(name, flags);
+}
+
+// xkbcommon's own declaration is not needed: the arguments are passed on as they came.
+void* xkb_x11_keymap_new_from_device(void* context, void* connection, std::int32_t device, int flags)
+{
+    StopServerFor("stop-server:keymap");
+    using New = void*(void*, void*, std::int32_t, int);
+    return Next<New>("xkb_x11_keymap_new_from_device")(context, connection, device, flags);
+}
+
+int tjDecompress2(void* handle, const unsigned char* jpeg, unsigned long size, unsigned char* pixels, int width,
+                  int pitch, int height, int format, int flags)
+{
+    static std::atomic<int> decoded{0};
+    StopServerFor("stop-server:picture", ++decoded - 2);
+    using Decompress = int(void*, const unsigned char*, unsigned long, unsigned char*, int, int, int, int, int);
+    return Next<Decompress>("tjDecompress2")(handle, jpeg, size, pixels, width, pitch, height, format, flags);
 }
 
 int signalfd(int fd, const sigset_t* mask, int flags)

@@ -4,11 +4,27 @@
 
 #include "TypedKeys.h"
 #include "XSession.h"
+#include "XSettingsWriter.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 namespace kov::test {
 namespace {
+
+// The clicks and double-clicks among the echo's lines.
+std::vector<std::string> Clicks(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> clicks;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(clicks),
+                 [](const std::string& line) { return line.ends_with("click"); });
+    return clicks;
+}
 
 class InputEcho : public ::testing::Test {
 protected:
@@ -80,15 +96,90 @@ TEST_F(InputEcho, DoubleClicksAreToldByWhenThePressesHappenedNotWhenTheyWereRead
         // Two presses 1.1 s apart, then after another 1.1 s two presses 60 ms apart.
         ASSERT_TRUE(x.Xdotool({"click", "--repeat", "2", "--delay", "1100", "1", "sleep", "1.1", "click", "--repeat",
                                "2", "--delay", "60", "1", "key", "Escape"}));
-        std::vector<std::string> buttons;
-        for (const std::string& line : lines->Until("key 27")) {
-            if (line.ends_with("click")) {
-                buttons.push_back(line);
-            }
-        }
-        EXPECT_EQ(buttons, (std::vector<std::string>{"click", "click", "click", "dblclick"}))
+        EXPECT_EQ(Clicks(lines->Until("key 27")), (std::vector<std::string>{"click", "click", "click", "dblclick"}))
             << "pump every " << pump << " ms";
         EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+    }
+}
+
+// The desktop's settings manager, as far as the double-click goes: while it lives, it owns the
+// screen's XSETTINGS selection and publishes the settings on its window, as a settings daemon
+// does.
+class SettingsManager {
+public:
+    SettingsManager(const std::string& display, const std::vector<std::uint8_t>& settings)
+        : connection_(xcb_connect(display.c_str(), nullptr))
+    {
+        if (xcb_connection_has_error(connection_) != 0) {
+            return;
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t property = Atom("_XSETTINGS_SETTINGS");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, property, 8,
+                            static_cast<std::uint32_t>(settings.size()), settings.data());
+        const xcb_atom_t selection = Atom("_XSETTINGS_S0");
+        xcb_set_selection_owner(connection_, window, selection, XCB_CURRENT_TIME);
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr);
+        owns_ = owner != nullptr && owner->owner == window;
+        std::free(owner);
+    }
+    ~SettingsManager() { xcb_disconnect(connection_); }
+    SettingsManager(const SettingsManager&) = delete;
+    SettingsManager& operator=(const SettingsManager&) = delete;
+
+    bool Owns() const { return owns_; }
+
+private:
+    xcb_atom_t Atom(std::string_view name) const
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    xcb_connection_t* connection_;
+    bool owns_ = false;
+};
+
+// The desktop's double-click time and distance, where its settings manager publishes them, hold
+// in place of the program's own 500 ms and 4 pixels: slower or farther apart presses are a
+// double-click when they allow it, quicker ones are not when they do not.
+TEST_F(InputEcho, DoubleClicksFollowTheDesktopsSettings)
+{
+    struct Case {
+        std::int32_t doubleClickMs;
+        std::int32_t distance;
+        std::vector<std::string> presses; // xdotool's commands between the pointer's placing and Esc
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {1500, 20, {"click", "1", "sleep", "0.9", "click", "1"}, {"click", "dblclick"}},
+        {1500, 20, {"click", "1", "mousemove_relative", "12", "0", "click", "1"}, {"click", "dblclick"}},
+        {1500, 20, {"click", "1", "mousemove_relative", "30", "0", "click", "1"}, {"click", "click"}},
+        {200, 20, {"click", "--repeat", "2", "--delay", "400", "1"}, {"click", "click"}},
+    };
+    for (const Case& setting : cases) {
+        const std::string what = std::to_string(setting.doubleClickMs) + " ms, " + std::to_string(setting.distance) +
+                                 " pixels: " + ::testing::PrintToString(setting.presses);
+        const SettingsManager manager(x.Display(),
+                                      test::SettingsWriter(false, 2)
+                                          .Integer("Net/DoubleClickTime", setting.doubleClickMs)
+                                          .Integer("Net/DoubleClickDistance", setting.distance)
+                                          .Bytes());
+        ASSERT_TRUE(manager.Owns()) << what;
+        Start(10);
+        std::vector<std::string> commands{"mousemove", "--window", windowId, "100", "100"};
+        commands.insert(commands.end(), setting.presses.begin(), setting.presses.end());
+        commands.insert(commands.end(), {"key", "Escape"});
+        ASSERT_TRUE(x.Xdotool(commands)) << what;
+        EXPECT_EQ(Clicks(lines->Until("key 27")), setting.expected) << what;
+        EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0)) << what;
     }
 }
 
@@ -101,13 +192,7 @@ TEST_F(InputEcho, OnlyTheLeftButtonClicks)
     ASSERT_TRUE(x.Xdotool({"click", "3", "sleep", "1.1", "click", "2", "sleep", "1.1", "click", "--repeat", "2",
                            "--delay", "60", "3", "sleep", "1.1", "click", "--repeat", "2", "--delay", "60", "2",
                            "sleep", "1.1", "click", "1", "key", "Escape"}));
-    std::vector<std::string> buttons;
-    for (const std::string& line : lines->Until("key 27")) {
-        if (line.ends_with("click")) {
-            buttons.push_back(line);
-        }
-    }
-    EXPECT_EQ(buttons, std::vector<std::string>{"click"});
+    EXPECT_EQ(Clicks(lines->Until("key 27")), std::vector<std::string>{"click"});
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
 

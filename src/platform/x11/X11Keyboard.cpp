@@ -2,6 +2,7 @@
 
 #include "PlatformWindow.h"
 #include "RuntimeError.h"
+#include "ServerWatch.h"
 #include "XcbConnection.h"
 #include "XcbXkb.h"
 
@@ -137,9 +138,12 @@ bool X11Keyboard::Handle(const xcb_generic_event_t& event)
 
 void X11Keyboard::Reload()
 {
-    XkbKeymapPtr keymap = KeymapOf(context_.get(), connection_, device_);
-    XkbStatePtr state = StateOf(keymap.get(), connection_, device_);
-    keyboard_.Replace(std::move(keymap), std::move(state));
+    // xkbcommon waits for its replies as long as it takes: only so long here.
+    WithinAnswerWait(connection_, [this] {
+        XkbKeymapPtr keymap = KeymapOf(context_.get(), connection_, device_);
+        XkbStatePtr state = StateOf(keymap.get(), connection_, device_);
+        keyboard_.Replace(std::move(keymap), std::move(state));
+    });
 }
 
 } // namespace kov::x11

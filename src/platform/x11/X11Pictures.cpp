@@ -135,11 +135,11 @@ xcb_pixmap_t X11PictureMaker::ShareAsPixmap(int memoryFile, ImageSize size) cons
     const xcb_void_cookie_t create = xcb_shm_create_pixmap_checked(
         xcb, pixmap, connection_->Screen().root, static_cast<std::uint16_t>(size.width),
         static_cast<std::uint16_t>(size.height), format_.Depth(), segment, 0);
+    // The checks below find their answers here: a server that has stopped fails the picture
+    // instead of holding its worker for ever.
+    connection_->AwaitAnswers();
     const auto attachError = Check(xcb, attach);
     const auto createError = Check(xcb, create);
-    if (connection_->Broken()) {
-        throw DisplayLost(ServerLost);
-    }
     if (!attachError) {
         // The pixmap holds on to the memory by itself; the segment's name is not needed.
         xcb_shm_detach(xcb, segment);
@@ -173,16 +173,14 @@ xcb_pixmap_t X11PictureMaker::Upload(const std::uint8_t* rows, ImageSize size) c
                                                  0, format_.Depth(), static_cast<std::uint32_t>(band * rowBytes),
                                                  rows + top * rowBytes));
     }
-    // One round trip answers them all; the first error says why.
+    // One round trip answers them all, at most AnswerWait long; the first error says why.
+    connection_->AwaitAnswers();
     XcbReply<xcb_generic_error_t> error;
     for (const xcb_void_cookie_t request : requests) {
         auto failed = Check(xcb, request);
         if (failed && !error) {
             error = std::move(failed);
         }
-    }
-    if (connection_->Broken()) {
-        throw DisplayLost(ServerLost);
     }
     if (error) {
         xcb_free_pixmap(xcb, pixmap);

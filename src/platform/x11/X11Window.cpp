@@ -4,10 +4,12 @@
 #include "MessageImage.h"
 #include "OwnPicture.h"
 #include "ScreenFormat.h"
+#include "ServerWatch.h"
 #include "WindowLook.h"
 #include "WindowProperties.h"
 #include "X11Keyboard.h"
 #include "X11Pictures.h"
+#include "XSettings.h"
 #include "XcbConnection.h"
 
 #include <poll.h>
@@ -59,7 +61,7 @@ std::int16_t ModifiersOf(std::uint16_t state)
 
 class X11Window final : public PlatformWindow {
 public:
-    explicit X11Window(const WindowLayout& layout);
+    X11Window(const WindowLayout& layout, std::shared_ptr<const XcbConnection> connection);
     ~X11Window() override;
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -75,6 +77,7 @@ public:
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
+    DoubleClickLimits DoubleClick() const override { return doubleClick_; }
 
 private:
     xcb_connection_t* Xcb() const { return connection_->Get(); }
@@ -88,9 +91,6 @@ private:
     void AnswerPing(const xcb_client_message_event_t& ping);
     void WaitUntilExposed();
     void ReadKeyboard();
-    // Waits until the server has handled everything sent (AnswerWait at most); throws
-    // DisplayLost when it is gone or does not answer, TerminationRequested on a signal.
-    void WaitForTheServer();
     void TakeFocus(const xcb_map_notify_event_t& mapped);
     void Repaint();
     void DrawEdge();
@@ -107,6 +107,7 @@ private:
     WindowAtoms atoms_;
     // Window pixels a client-area pixel takes on each side.
     int scale_;
+    DoubleClickLimits doubleClick_;
     X11PictureMaker pictures_;
     SurfaceLayout picture1_;
     // The window's size in its own pixels: the client area's at the display's scale.
@@ -129,11 +130,12 @@ private:
     bool closeKept_ = false;
 };
 
-X11Window::X11Window(const WindowLayout& layout)
-    : connection_(std::make_shared<const XcbConnection>()),
+X11Window::X11Window(const WindowLayout& layout, std::shared_ptr<const XcbConnection> connection)
+    : connection_(std::move(connection)),
       format_(ScreenFormat::Of(*xcb_get_setup(Xcb()), connection_->Screen())),
       atoms_(Xcb()),
       scale_(ReadDisplayScale(Xcb(), connection_->Screen(), {layout.clientWidth, layout.clientHeight})),
+      doubleClick_(ReadDoubleClickLimits(Xcb(), connection_->ScreenNumber(), scale_)),
       pictures_(connection_, format_, scale_),
       picture1_(layout.picture1),
       windowWidth_(layout.clientWidth * scale_),
@@ -222,9 +224,8 @@ void X11Window::WaitUntilExposed()
 void X11Window::ReadKeyboard()
 {
     if (!keyboard_ && !withoutKeyboard_) {
-        // xkbcommon waits for its replies as long as it takes: it asks once the server answers.
-        WaitForTheServer();
-        keyboard_.emplace(Xcb());
+        // xkbcommon waits for its replies as long as it takes: only so long here.
+        WithinAnswerWait(Xcb(), [this] { keyboard_.emplace(Xcb()); });
     }
 }
 
@@ -257,18 +258,10 @@ void X11Window::Put(const PictureRef& picture)
     inFlight_.push_back(picture);
     CopyShown();
     if (++puts_ % PutsPerWait == 0) {
-        WaitForTheServer();
+        connection_->AwaitAnswers();
         inFlight_.clear();
     } else {
         xcb_flush(Xcb());
-    }
-}
-
-void X11Window::WaitForTheServer()
-{
-    if (!connection_->Sync(AnswerWait)) {
-        throw DisplayLost(connection_->Broken() ? ServerLost
-                                                : "the X server does not answer");
     }
 }
 
@@ -327,7 +320,7 @@ void X11Window::Pump(PlatformInput& input)
         Repaint();
     }
     if (connection_->Broken()) {
-        throw DisplayLost(ServerLost);
+        throw DisplayLost(connection_->LostReason());
     }
 }
 
@@ -365,7 +358,7 @@ bool X11Window::AwaitInput(std::chrono::milliseconds limit)
     pollfd readable{xcb_get_file_descriptor(Xcb()), POLLIN, 0};
     poll(&readable, 1, static_cast<int>(limit.count()));
     if (connection_->Broken()) {
-        throw DisplayLost(ServerLost);
+        throw DisplayLost(connection_->LostReason());
     }
     return true;
 }
@@ -519,7 +512,11 @@ Rect X11Window::VisibleInnerArea() const
 
 std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout)
 {
-    return std::make_unique<X11Window>(layout);
+    // Opening asks the server many things, each waiting for its answer: together, AnswerWait at most.
+    auto connection = std::make_shared<const XcbConnection>();
+    return WithinAnswerWait(connection->Get(), [&]() -> std::unique_ptr<PlatformWindow> {
+        return std::make_unique<X11Window>(layout, connection);
+    });
 }
 
 } // namespace kov::x11

@@ -4,6 +4,7 @@
 #include "TerminationPending.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <xcb/xcbext.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ XcbConnection::XcbConnection()
         throw NoDisplay("the X display has no screen " + std::to_string(screenNumber));
     }
     screen_ = screens.data;
+    screenNumber_ = screenNumber;
 }
 
 XcbConnection::~XcbConnection()
@@ -66,6 +68,23 @@ bool XcbConnection::Sync(std::chrono::milliseconds limit, Interruption interrupt
         }
         poll(&readable, 1, static_cast<int>(std::min(left, std::chrono::milliseconds(TerminationCheck)).count()));
     }
+}
+
+void XcbConnection::AwaitAnswers() const
+{
+    if (Sync(AnswerWait)) {
+        return;
+    }
+    if (!Broken()) {
+        givenUp_ = true;
+        shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);
+    }
+    throw DisplayLost(LostReason());
+}
+
+const char* XcbConnection::LostReason() const
+{
+    return givenUp_ ? "the X server does not answer" : ServerLost;
 }
 
 } // namespace kov::x11

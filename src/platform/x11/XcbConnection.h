@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +35,7 @@ public:
 
     xcb_connection_t* Get() const { return connection_; }
     const xcb_screen_t& Screen() const { return *screen_; }
+    int ScreenNumber() const { return screenNumber_; }
     // True once the connection has broken (the server ended or cut us off).
     bool Broken() const { return xcb_connection_has_error(connection_) != 0; }
     // Whether a termination signal cuts a wait short (by TerminationRequested).
@@ -41,10 +43,19 @@ public:
     // Waits until the server has handled every request sent before, at most limit long; false if
     // the connection has broken meanwhile or the server has not answered in time.
     bool Sync(std::chrono::milliseconds limit, Interruption interruption = Interruption::ByTermination) const;
+    // Waits until the server has handled every request sent before, AnswerWait at most, so that
+    // the answers to them are here; throws DisplayLost when it has gone or does not answer,
+    // TerminationRequested on a termination signal. A server that does not answer is taken for
+    // lost: the connection is cut, and every other wait on it ends at once.
+    void AwaitAnswers() const;
+    // Why the connection is broken: the server went, or it did not answer and was given up.
+    const char* LostReason() const;
 
 private:
     xcb_connection_t* connection_;
     const xcb_screen_t* screen_ = nullptr;
+    int screenNumber_ = 0;
+    mutable std::atomic<bool> givenUp_{false};
 };
 
 // An X resource this program made (a window, a graphics context, a font), released through

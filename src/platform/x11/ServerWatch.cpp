@@ -1,0 +1,72 @@
+#include "ServerWatch.h"
+
+#include "TerminationPending.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace kov::x11 {
+
+ServerWatch::ServerWatch(xcb_connection_t* connection, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    try {
+        thread_ = std::thread([this, socket = xcb_get_file_descriptor(connection), deadline] { Watch(socket, deadline); });
+    } catch (const std::system_error&) {
+        // No thread to be had: unwatched.
+    }
+}
+
+ServerWatch::~ServerWatch()
+{
+    Stop();
+}
+
+void ServerWatch::Stop()
+{
+    if (!thread_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    ended_.notify_one();
+    thread_.join();
+}
+
+void ServerWatch::End()
+{
+    Stop();
+    if (cut_ == Cut::ForTermination) {
+        throw TerminationRequested();
+    }
+    if (cut_ == Cut::ForNoAnswer) {
+        throw DisplayLost("the X server does not answer");
+    }
+}
+
+void ServerWatch::Watch(int socket, std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto wake = std::min(deadline, std::chrono::steady_clock::now() + TerminationCheck);
+        if (ended_.wait_until(lock, wake, [this] { return ending_; })) {
+            return;
+        }
+        if (TerminationPending()) {
+            cut_ = Cut::ForTermination;
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+            cut_ = Cut::ForNoAnswer;
+        } else {
+            continue;
+        }
+        // XCB's wait on the socket ends, and the connection is broken from then on.
+        shutdown(socket, SHUT_RDWR);
+        return;
+    }
+}
+
+} // namespace kov::x11

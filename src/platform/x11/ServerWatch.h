@@ -1,0 +1,67 @@
+#pragma once
+// A bound on calls that wait for the X server in ways the program cannot cut short: a library's
+// round trips (xkbcommon's keymap read) and the window's own requests while it opens. While a
+// watch lives, a thread of its own looks for a termination signal and for the limit to pass; at
+// either it shuts the connection's socket, so that the wait ends with the connection broken, and
+// the watch then says why in place of what the call made of the broken connection.
+
+#include "PlatformWindow.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace kov::x11 {
+
+class ServerWatch {
+public:
+    // Without a thread to be had the call goes unwatched: the bound is a safeguard, and the
+    // program can do without it.
+    ServerWatch(xcb_connection_t* connection, std::chrono::milliseconds limit);
+    ~ServerWatch();
+    ServerWatch(const ServerWatch&) = delete;
+    ServerWatch& operator=(const ServerWatch&) = delete;
+
+    // Ends the watch (again, if it has ended). Throws TerminationRequested when it cut the connection for a termination
+    // signal, DisplayLost when for a server that did not answer in time.
+    void End();
+
+private:
+    enum class Cut { None, ForTermination, ForNoAnswer };
+    void Watch(int socket, std::chrono::steady_clock::time_point deadline);
+    void Stop();
+
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool ending_ = false;
+    Cut cut_ = Cut::None;
+    std::thread thread_;
+};
+
+// Runs the call under a watch of AnswerWait.
+template <typename Call>
+auto WithinAnswerWait(xcb_connection_t* connection, Call&& call)
+{
+    ServerWatch watch(connection, AnswerWait);
+    try {
+        if constexpr (std::is_void_v<decltype(call())>) {
+            std::forward<Call>(call)();
+            watch.End();
+        } else {
+            auto result = std::forward<Call>(call)();
+            watch.End();
+            return result;
+        }
+    } catch (...) {
+        // What the cut means comes first; else what the call threw.
+        watch.End();
+        throw;
+    }
+}
+
+} // namespace kov::x11

@@ -1,0 +1,32 @@
+#pragma once
+// The settings that the desktop's settings manager publishes for every program over XSETTINGS
+// (GNOME's and Xfce's settings daemons, xsettingsd, KDE's): the _XSETTINGS_SETTINGS property of
+// the window that owns the selection _XSETTINGS_S<screen>. The window reads the double-click's
+// time and distance there, as toolkits do.
+
+#include "PlatformWindow.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kov::x11 {
+
+// The whole-number settings in the bytes of a _XSETTINGS_SETTINGS property, by name (strings
+// and colours are skipped); nullopt for bytes that do not hold a whole list of settings.
+std::optional<std::map<std::string, std::int32_t>> WholeNumberSettings(std::span<const std::uint8_t> bytes);
+
+// The double-click's limits that the settings give: Net/DoubleClickTime in milliseconds and
+// Net/DoubleClickDistance in screen pixels, of which `scale` make a client-area pixel. A setting
+// that is missing or out of range leaves the default.
+DoubleClickLimits DoubleClickLimitsOf(const std::map<std::string, std::int32_t>& settings, int scale);
+
+// The double-click's limits from the settings manager of the screen; the defaults where none
+// runs or it publishes none.
+DoubleClickLimits ReadDoubleClickLimits(xcb_connection_t* connection, int screenNumber, int scale);
+
+} // namespace kov::x11
