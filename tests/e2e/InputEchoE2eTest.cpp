@@ -9,22 +9,11 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <string_view>
 
 namespace kov::test {
 namespace {
-
-// The clicks and double-clicks among the echo's lines.
-std::vector<std::string> Clicks(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> clicks;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(clicks),
-                 [](const std::string& line) { return line.ends_with("click"); });
-    return clicks;
-}
 
 class InputEcho : public ::testing::Test {
 protected:

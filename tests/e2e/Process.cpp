@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -165,6 +166,14 @@ std::vector<std::string> Only(const std::vector<std::string>& lines, const std::
         }
     }
     return kept;
+}
+
+std::vector<std::string> Clicks(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> clicks;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(clicks),
+                 [](const std::string& line) { return line.ends_with("click"); });
+    return clicks;
 }
 
 std::optional<std::string> OutputLines::Next(std::chrono::milliseconds timeout)

@@ -107,6 +107,8 @@ int MappingsNamed(const std::string& name, pid_t pid);
 
 // Only the lines that start with the given word.
 std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& word);
+// Only the clicks and double-clicks among an input echo's lines.
+std::vector<std::string> Clicks(const std::vector<std::string>& lines);
 
 // Whether a test may skip for want of something the machine lacks (a compositor, the test user,
 // a cursor theme): only where a developer runs the tests by hand. The test command installs all

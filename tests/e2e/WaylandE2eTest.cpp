@@ -406,14 +406,38 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
     EXPECT_EQ(Only(seen, "key"), keys);
     EXPECT_EQ(Only(seen, "move"), (std::vector<std::string>{Move(0, 2, 2), Move(0, 513, 385), Move(0, 258, 194),
                                                             Move(1, 130, 98)}));
-    std::vector<std::string> clicks;
-    for (const std::string& line : seen) {
-        if (line.ends_with("click")) {
-            clicks.push_back(line);
-        }
-    }
-    EXPECT_EQ(clicks, (std::vector<std::string>{"click", "click", "click", "dblclick"}));
+    EXPECT_EQ(Clicks(seen), (std::vector<std::string>{"click", "click", "click", "dblclick"}));
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+}
+
+// Wayland has no double-click setting of its own: on a KDE desktop the program takes the time
+// that KDE keeps in kdeglobals, in place of its own 500 ms. Presses 0.9 s apart are a
+// double-click where it is 1.5 s; presses 0.4 s apart are two clicks where it is 0.2 s.
+TEST_P(WaylandE2e, OnAKdeDesktopDoubleClicksFollowKdesDoubleClickTime)
+{
+    const struct {
+        int milliseconds;
+        const char* delay;
+        std::vector<std::string> expected;
+    } cases[] = {{1500, "900", {"click", "dblclick"}}, {200, "400", {"click", "click"}}};
+    for (const auto& setting : cases) {
+        const std::filesystem::path config = std::filesystem::path(wayland->Directory()) / "kde-config";
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "kdeglobals") << "[KDE]\nDoubleClickInterval=" << setting.milliseconds << "\n";
+        // Off the window, so that the cursor does not cover the picture that is looked for.
+        ASSERT_TRUE(wayland->PointAt(0, 0));
+        int out = -1;
+        const auto echo = wayland->Start({INPUT_ECHO_BINARY, "10"}, &out, false,
+                                         {"XDG_CURRENT_DESKTOP=KDE", "XDG_CONFIG_HOME=" + config.string()});
+        OutputLines lines(out);
+        ASSERT_EQ(lines.Next(20s), std::optional<std::string>("ready"));
+        const auto placed = WaitForFrame();
+        ASSERT_TRUE(placed) << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+        ASSERT_TRUE(EnterAtClient(*placed, 258, 194));
+        ASSERT_TRUE(wayland->Xdotool({"click", "--repeat", "2", "--delay", setting.delay, "1", "key", "Escape"}));
+        EXPECT_EQ(Clicks(lines.Until("key 27")), setting.expected) << setting.milliseconds << " ms";
+        EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+    }
 }
 
 // Over the picture the pointer is the desktop's cursor: the cursor theme's, at the session's

@@ -1,10 +1,13 @@
 // The checks every engine passes: the title, the frames exact at (2, 2) one after another at the
-// start pace, and the keys of the key table.
+// start pace, the keys of the key table, and the failures that come before the program can draw.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
 import {serveFolder} from '../../scripts/static-server.mjs';
 import {site} from './Frames.mjs';
-import {currentSlot, holds, justChanged, until, untilEnded, untilSlot, wrap} from './Viewer.mjs';
+import {currentSlot, holds, justChanged, lightPixelsWhereThePictureGoes, until, untilEnded, untilSlot, wrap}
+  from './Viewer.mjs';
 
 export const caption = 'KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit';
 
@@ -28,6 +31,30 @@ export function openEngine(start) {
   });
   return engine;
 }
+
+// Put before the page's script: keeps the page's console errors where a test can read them in
+// any engine (WebKit's WebDriver gives no console).
+const consoleRecorder = `globalThis.kovConsoleErrors = [];
+{
+  const error = console.error.bind(console);
+  console.error = (...parts) => {
+    globalThis.kovConsoleErrors.push(parts.join(' '));
+    error(...parts);
+  };
+}
+`;
+
+// Failures before the program can draw anything itself, each made by what the test puts before
+// the page's script or the Worker's: the browser lacks WebAssembly, or Worker, or the memory to
+// instantiate the program.
+const startFailures = [
+  {name: 'no WebAssembly', page: 'delete globalThis.WebAssembly;\n',
+   message: /^kov: KOV cannot run: this browser has no WebAssembly$/},
+  {name: 'no Worker', page: 'delete globalThis.Worker;\n', message: /^kov: KOV cannot start its Worker: ./},
+  {name: 'no memory',
+   worker: "WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => Promise.reject(new RangeError('Out of memory: cannot allocate Wasm memory'));\n",
+   message: /^kov: KOV cannot run: RangeError: Out of memory: cannot allocate Wasm memory$/},
+];
 
 // Registers the checks on an engine that openEngine opened.
 export function engineChecks(name, engine) {
@@ -110,6 +137,42 @@ export function engineChecks(name, engine) {
       await tab.press('Escape');
       const panel = await untilEnded(tab);
       assert.match(panel.text, /KOV has ended/);
+      });
+
+    test('no WebAssembly, no Worker, no memory: the one message in the client area, one line logged', async () => {
+      const pageScript = readFileSync(join(site, 'page.js'));
+      const workerScript = readFileSync(join(site, 'kov.js'));
+      for (const failure of startFailures) {
+        const server = await serveFolder(site, 0, path => {
+          if (path === '/page.js') {
+            return Buffer.concat([Buffer.from(consoleRecorder + (failure.page ?? '')), pageScript]);
+          }
+          if (path === '/kov.js' && failure.worker) {
+            return Buffer.concat([Buffer.from(failure.worker), workerScript]);
+          }
+          return undefined;
+        });
+        const tab = await browser.newTab();
+        try {
+          await tab.goto(`http://127.0.0.1:${server.address().port}/`);
+          // The message is drawn, then logged: once the line is there, so is the message.
+          const deadline = Date.now() + 10000;
+          let lines = [];
+          while (lines.length === 0 && Date.now() < deadline) {
+            await new Promise(resume => setTimeout(resume, 25));
+            lines = await tab.call(() => globalThis.kovConsoleErrors ?? []);
+          }
+          assert.equal(lines.length, 1, `${failure.name}: ${JSON.stringify(lines)}`);
+          assert.match(lines[0], failure.message, failure.name);
+          const now = await until(tab, shown => shown.shown, 'the client area');
+          assert.equal(now.slot, -1, `${failure.name}: a frame is on show`);
+          const light = await lightPixelsWhereThePictureGoes(tab);
+          assert.ok(light > 100, `${failure.name}: only ${light} light pixels where the message goes`);
+        } finally {
+          await tab.close();
+          server.close();
+        }
+      }
       });
   });
 }

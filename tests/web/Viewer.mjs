@@ -89,3 +89,16 @@ export async function untilEnded(tab, deadlineMs = 5000) {
     await new Promise(resume => setTimeout(resume, pollInterval));
   }
 }
+
+// How many pixels where the picture goes are light: the text of a message drawn in place of a
+// picture, light on black.
+export function lightPixelsWhereThePictureGoes(tab) {
+  return tab.call(() => {
+    const data = document.getElementById('client').getContext('2d').getImageData(2, 2, 512, 384).data;
+    let light = 0;
+    for (let at = 0; at < data.length; at += 4) {
+      light += data[at] > 128 ? 1 : 0;
+    }
+    return light;
+  });
+}

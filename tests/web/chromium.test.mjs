@@ -8,7 +8,7 @@ import {serveFolder} from '../../scripts/static-server.mjs';
 import {startChromium} from './Browsers.mjs';
 import {engineChecks, openEngine} from './EngineChecks.mjs';
 import {site, wasmWithDamagedFrame} from './Frames.mjs';
-import {currentSlot, holds, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
+import {currentSlot, holds, lightPixelsWhereThePictureGoes, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
 
 const engine = openEngine(startChromium);
 engineChecks('Chromium', engine);
@@ -252,14 +252,7 @@ describe('Chromium: pointer, touch and the page', () => {
     // The message in place of the picture (the page may paint it a moment after the worker logs
     // the line): light text on black, no frame.
     await until(tab, now => now.slot === -1, 'no frame on show');
-    const inner = await tab.call(() => {
-      const data = document.getElementById('client').getContext('2d').getImageData(2, 2, 512, 384).data;
-      let light = 0;
-      for (let at = 0; at < data.length; at += 4) {
-        light += data[at] > 128 ? 1 : 0;
-      }
-      return light;
-    });
+    const inner = await lightPixelsWhereThePictureGoes(tab);
     assert.ok(inner > 100, `only ${inner} light pixels where the message goes`);
   });
 });

@@ -1,5 +1,6 @@
 #include "wayland/OpenWindow.h"
 
+#include "KdeSettings.h"
 #include "MessageImage.h"
 #include "OwnPicture.h"
 #include "WaylandConnection.h"
@@ -42,6 +43,7 @@ public:
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
+    DoubleClickLimits DoubleClick() const override { return doubleClick_; }
 
 private:
     void Configured(const Configuration& configuration) noexcept override;
@@ -65,6 +67,8 @@ private:
     void PlaceLayers();
 
     WindowLayout layout_;
+    // Wayland has no setting of its own for it: the desktop's, where it can be read.
+    DoubleClickLimits doubleClick_ = ReadKdeDoubleClickLimits();
     Rect pictureArea_;
     Connection connection_;
     InputQueue queue_;

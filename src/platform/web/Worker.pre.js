@@ -16,6 +16,10 @@ var kovPage = {
   onInput: null,
   tick: new MessageChannel(),
   tickDone: [],
+  // The glue's own error lines while the program loads: logged once it runs, left out when it
+  // cannot load at all, since the failure's one line then says why.
+  loadingLines: [],
+  aborted: false,
 
   startWhenReady: function() {
     if (kovPage.runtimeReady && kovPage.startAsked && !kovPage.started) {
@@ -81,6 +85,9 @@ self.onmessage = function(message) {
 Module['noInitialRun'] = true;
 Module['onRuntimeInitialized'] = function() {
   kovPage.runtimeReady = true;
+  for (const text of kovPage.loadingLines.splice(0)) {
+    postMessage({type: 'log', level: 'error', text: text});
+  }
   kovPage.startWhenReady();
 };
 // The program's lines go to the page's console, where they belong to the page that shows it.
@@ -88,9 +95,19 @@ Module['print'] = function(text) {
   postMessage({type: 'log', level: 'log', text: text});
 };
 Module['printErr'] = function(text) {
+  if (kovPage.aborted) {
+    return;
+  }
+  if (!kovPage.runtimeReady) {
+    kovPage.loadingLines.push(text);
+    return;
+  }
   postMessage({type: 'log', level: 'error', text: text});
 };
-// The program cannot run at all (no memory for it, say): the page shows why.
+// The program cannot run at all (no memory for it, say): the page shows why, in one line; the
+// glue's lines about it say the same, and are left out.
 Module['onAbort'] = function(what) {
+  kovPage.aborted = true;
+  kovPage.loadingLines = [];
   postMessage({type: 'failed', message: String(what)});
 };

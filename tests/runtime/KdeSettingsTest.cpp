@@ -1,0 +1,88 @@
+// KDE Plasma's double-click time, read from kdeglobals without KDE's libraries: where the files
+// are, which one wins, and which values count.
+
+#include "KdeSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kov {
+namespace {
+
+using Paths = std::vector<std::filesystem::path>;
+
+TEST(KdeSettings, TheDesktopIsKdesWhereTheListNamesIt)
+{
+    for (const auto& [list, kde] : std::vector<std::pair<std::string, bool>>{
+             {"KDE", true}, {"X-Cinnamon:KDE", true}, {"KDE:", true}, {"GNOME", false}, {"ubuntu:GNOME", false},
+             {"KDEX", false}, {"kde", false}, {"", false}}) {
+        EXPECT_EQ(IsKdeDesktop(list), kde) << list;
+    }
+}
+
+TEST(KdeSettings, TheUsersFileComesBeforeTheSystemsAndOnlyAbsoluteFoldersCount)
+{
+    EXPECT_EQ(KdeGlobalsFiles("/c", "/h", ""), (Paths{"/c/kdeglobals", "/etc/xdg/kdeglobals"}));
+    EXPECT_EQ(KdeGlobalsFiles("", "/h", "/a:/b"), (Paths{"/h/.config/kdeglobals", "/a/kdeglobals", "/b/kdeglobals"}));
+    EXPECT_EQ(KdeGlobalsFiles("relative", "/h", "relative:/b::"), (Paths{"/h/.config/kdeglobals", "/b/kdeglobals"}));
+    EXPECT_EQ(KdeGlobalsFiles("", "", ""), (Paths{"/etc/xdg/kdeglobals"}));
+}
+
+// kdeglobals files in a folder of the test's own.
+class KdeGlobals : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("kov-kdeglobals-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path File(const std::string& name, const std::string& text) const
+    {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::filesystem::path Missing() const { return folder_ / "missing"; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+TEST_F(KdeGlobals, TheFirstFileWithATimeInRangeSetsIt)
+{
+    const DoubleClickLimits defaults;
+    const auto system = File("system", "[KDE]\nDoubleClickInterval=300\n");
+    const struct {
+        const char* user;
+        std::uint32_t expected;
+    } cases[] = {
+        {"[$Version]\nupdate_info=x\n\n[KDE]\nLookAndFeelPackage=org.kde.breeze.desktop\nDoubleClickInterval=700\n", 700},
+        {"[KDE]\nDoubleClickInterval=10000\n", 10000},
+        // Nothing, or nothing that counts: the system's time.
+        {"", 300},
+        {"[General]\nDoubleClickInterval=900\n", 300},
+        {"[KDE]\nDoubleClickInterval=0\n", 300},
+        {"[KDE]\nDoubleClickInterval=-5\n", 300},
+        {"[KDE]\nDoubleClickInterval=10001\n", 300},
+        {"[KDE]\nDoubleClickInterval=slow\n", 300},
+    };
+    for (const auto& user : cases) {
+        const DoubleClickLimits limits = KdeDoubleClickLimits({File("user", user.user), system});
+        EXPECT_EQ(limits.milliseconds, user.expected) << user.user;
+        EXPECT_EQ(limits.slopX, defaults.slopX);
+        EXPECT_EQ(limits.slopY, defaults.slopY);
+    }
+    EXPECT_EQ(KdeDoubleClickLimits({Missing(), system}).milliseconds, 300u);
+    EXPECT_EQ(KdeDoubleClickLimits({Missing()}).milliseconds, defaults.milliseconds);
+    EXPECT_EQ(KdeDoubleClickLimits({}).milliseconds, defaults.milliseconds);
+}
+
+} // namespace
+} // namespace kov
