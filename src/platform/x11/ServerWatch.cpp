@@ -2,18 +2,16 @@
 
 #include "TerminationPending.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <system_error>
 
 namespace kov::x11 {
 
-ServerWatch::ServerWatch(xcb_connection_t* connection, std::chrono::milliseconds limit)
+ServerWatch::ServerWatch(const XcbConnection& connection, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     try {
-        thread_ = std::thread([this, socket = xcb_get_file_descriptor(connection), deadline] { Watch(socket, deadline); });
+        thread_ = std::thread([this, &connection, deadline] { Watch(connection, deadline); });
     } catch (const std::system_error&) {
         // No thread to be had: unwatched.
     }
@@ -48,7 +46,7 @@ void ServerWatch::End()
     }
 }
 
-void ServerWatch::Watch(int socket, std::chrono::steady_clock::time_point deadline)
+void ServerWatch::Watch(const XcbConnection& connection, std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -58,14 +56,14 @@ void ServerWatch::Watch(int socket, std::chrono::steady_clock::time_point deadli
         }
         if (TerminationPending()) {
             cut_ = Cut::ForTermination;
-        } else if (std::chrono::steady_clock::now() >= deadline) {
-            cut_ = Cut::ForNoAnswer;
-        } else {
-            continue;
+            connection.Cut();
+            return;
         }
-        // XCB's wait on the socket ends, and the connection is broken from then on.
-        shutdown(socket, SHUT_RDWR);
-        return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            cut_ = Cut::ForNoAnswer;
+            connection.GiveUp();
+            return;
+        }
     }
 }
 

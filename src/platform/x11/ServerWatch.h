@@ -2,12 +2,12 @@
 // A bound on calls that wait for the X server in ways the program cannot cut short: a library's
 // round trips (xkbcommon's keymap read) and the window's own requests while it opens. While a
 // watch lives, a thread of its own looks for a termination signal and for the limit to pass; at
-// either it shuts the connection's socket, so that the wait ends with the connection broken, and
-// the watch then says why in place of what the call made of the broken connection.
+// either it cuts the connection (a server that did not answer is given up), so that the wait
+// ends with the connection broken, and the watch then says why in place of what the call made
+// of the broken connection.
 
 #include "PlatformWindow.h"
-
-#include <xcb/xcb.h>
+#include "XcbConnection.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +22,7 @@ class ServerWatch {
 public:
     // Without a thread to be had the call goes unwatched: the bound is a safeguard, and the
     // program can do without it.
-    ServerWatch(xcb_connection_t* connection, std::chrono::milliseconds limit);
+    ServerWatch(const XcbConnection& connection, std::chrono::milliseconds limit);
     ~ServerWatch();
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
@@ -33,7 +33,7 @@ public:
 
 private:
     enum class Cut { None, ForTermination, ForNoAnswer };
-    void Watch(int socket, std::chrono::steady_clock::time_point deadline);
+    void Watch(const XcbConnection& connection, std::chrono::steady_clock::time_point deadline);
     void Stop();
 
     std::mutex mutex_;
@@ -45,7 +45,7 @@ private:
 
 // Runs the call under a watch of AnswerWait.
 template <typename Call>
-auto WithinAnswerWait(xcb_connection_t* connection, Call&& call)
+auto WithinAnswerWait(const XcbConnection& connection, Call&& call)
 {
     ServerWatch watch(connection, AnswerWait);
     try {

@@ -2,7 +2,6 @@
 
 #include "PlatformWindow.h"
 #include "RuntimeError.h"
-#include "ServerWatch.h"
 #include "XcbConnection.h"
 #include "XcbXkb.h"
 
@@ -116,7 +115,7 @@ bool X11Keyboard::Handle(const xcb_generic_event_t& event)
     }
     const auto& head = reinterpret_cast<const XkbEventHead&>(event);
     if (head.deviceId != device_) {
-        return true;
+        return false;
     }
     switch (head.xkbType) {
     case XCB_XKB_STATE_NOTIFY: {
@@ -128,22 +127,18 @@ bool X11Keyboard::Handle(const xcb_generic_event_t& event)
     }
     case XCB_XKB_NEW_KEYBOARD_NOTIFY:
     case XCB_XKB_MAP_NOTIFY:
-        Reload();
-        break;
+        return true;
     default:
         break;
     }
-    return true;
+    return false;
 }
 
 void X11Keyboard::Reload()
 {
-    // xkbcommon waits for its replies as long as it takes: only so long here.
-    WithinAnswerWait(connection_, [this] {
-        XkbKeymapPtr keymap = KeymapOf(context_.get(), connection_, device_);
-        XkbStatePtr state = StateOf(keymap.get(), connection_, device_);
-        keyboard_.Replace(std::move(keymap), std::move(state));
-    });
+    XkbKeymapPtr keymap = KeymapOf(context_.get(), connection_, device_);
+    XkbStatePtr state = StateOf(keymap.get(), connection_, device_);
+    keyboard_.Replace(std::move(keymap), std::move(state));
 }
 
 } // namespace kov::x11

@@ -16,9 +16,12 @@ public:
     // for their changes. Throws RuntimeError when the server has no XKB.
     explicit X11Keyboard(xcb_connection_t* connection);
 
-    // Handles the event if it is one of XKB's (a new modifier state, a new keymap); false for
-    // any other event.
+    // Handles the event if it is one of XKB's: takes a new modifier state in. Returns whether
+    // the keymap has changed and must be read again (Reload): a read of many round trips, which
+    // the caller bounds.
     bool Handle(const xcb_generic_event_t& event);
+    // Reads the keymap and state anew; keeps those in force when they cannot be read.
+    void Reload();
     // The keyboard with the keymap and modifier state in force now.
     const Keyboard& Current() const { return keyboard_; }
 
@@ -26,7 +29,6 @@ private:
     struct Device;
     static Device OpenDevice(xcb_connection_t* connection);
     X11Keyboard(xcb_connection_t* connection, Device device);
-    void Reload();
 
     xcb_connection_t* connection_;
     XkbContextPtr context_;

@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -91,6 +92,10 @@ private:
     void AnswerPing(const xcb_client_message_event_t& ping);
     void WaitUntilExposed();
     void ReadKeyboard();
+    // Runs a read of the keyboard's map: xkbcommon waits for its replies as long as it takes,
+    // so the read is bounded (AnswerWait); a keyboard lost with the connection is reported as
+    // the connection is.
+    void ReadFromKeyboard(const std::function<void()>& read);
     void TakeFocus(const xcb_map_notify_event_t& mapped);
     void Repaint();
     void DrawEdge();
@@ -224,8 +229,16 @@ void X11Window::WaitUntilExposed()
 void X11Window::ReadKeyboard()
 {
     if (!keyboard_ && !withoutKeyboard_) {
-        // xkbcommon waits for its replies as long as it takes: only so long here.
-        WithinAnswerWait(Xcb(), [this] { keyboard_.emplace(Xcb()); });
+        ReadFromKeyboard([this] { keyboard_.emplace(Xcb()); });
+    }
+}
+
+void X11Window::ReadFromKeyboard(const std::function<void()>& read)
+{
+    try {
+        WithinAnswerWait(*connection_, read);
+    } catch (const DisplayLost&) {
+        throw DisplayLost(connection_->LostReason());
     }
 }
 
@@ -414,8 +427,8 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
         HandleMessage(reinterpret_cast<const xcb_client_message_event_t&>(event), input);
         break;
     default:
-        if (keyboard_) {
-            keyboard_->Handle(event);
+        if (keyboard_ && keyboard_->Handle(event)) {
+            ReadFromKeyboard([this] { keyboard_->Reload(); });
         }
         break;
     }
@@ -514,7 +527,7 @@ std::unique_ptr<PlatformWindow> OpenWindow(const WindowLayout& layout)
 {
     // Opening asks the server many things, each waiting for its answer: together, AnswerWait at most.
     auto connection = std::make_shared<const XcbConnection>();
-    return WithinAnswerWait(connection->Get(), [&]() -> std::unique_ptr<PlatformWindow> {
+    return WithinAnswerWait(*connection, [&]() -> std::unique_ptr<PlatformWindow> {
         return std::make_unique<X11Window>(layout, connection);
     });
 }

@@ -76,10 +76,21 @@ void XcbConnection::AwaitAnswers() const
         return;
     }
     if (!Broken()) {
-        givenUp_ = true;
-        shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);
+        GiveUp();
     }
     throw DisplayLost(LostReason());
+}
+
+void XcbConnection::GiveUp() const
+{
+    givenUp_ = true;
+    Cut();
+}
+
+void XcbConnection::Cut() const
+{
+    // XCB's reads then end, and the connection is broken from then on.
+    shutdown(xcb_get_file_descriptor(connection_), SHUT_RDWR);
 }
 
 const char* XcbConnection::LostReason() const

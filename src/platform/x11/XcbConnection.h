@@ -50,6 +50,11 @@ public:
     void AwaitAnswers() const;
     // Why the connection is broken: the server went, or it did not answer and was given up.
     const char* LostReason() const;
+    // Takes a server that does not answer for lost: cuts the connection, so that every wait on
+    // it ends at once, and says why from then on.
+    void GiveUp() const;
+    // Cuts the connection for a termination signal: every wait on it ends at once.
+    void Cut() const;
 
 private:
     xcb_connection_t* connection_;
