@@ -8,27 +8,30 @@ namespace {
 
 class MouseE2e : public ProgramSession {
 protected:
-    // How often the frame changed between consecutive screenshots.
-    int ChangesOver(int screenshots) const
+    // Whether the frame on show changes `changes` times between screenshots taken one after
+    // another within `within`.
+    bool ChangesWithin(int changes, std::chrono::milliseconds within) const
     {
-        int changes = 0;
-        int previous = -1;
-        for (int i = 0; i < screenshots; ++i) {
-            const int frame = FrameOnShow();
-            changes += i > 0 && frame != previous;
-            previous = frame;
-        }
-        return changes;
+        int seen = 0;
+        int previous = FrameOnShow();
+        return WaitUntil(
+            [&] {
+                const int frame = FrameOnShow();
+                seen += frame != previous;
+                previous = frame;
+                return seen >= changes;
+            },
+            within, 0ms);
     }
 };
 
 TEST_P(MouseE2e, PointerAtTheTopLeftMakesTheRunAsFastAsItGets)
 {
     ASSERT_TRUE(SetPace(2, 2)); // pace 0: one busy pass a frame
-    // At that pace thousands of frames pass between two screenshots: the frame differs almost
-    // every time (the same frame twice has a chance of 1 in 18). At the start pace of a frame a
-    // second, 20 screenshots would see a dozen changes only if each took over half a second.
-    EXPECT_GE(ChangesOver(20), 12);
+    // At that pace thousands of frames a second pass: a dozen changes come within moments,
+    // however close together the screenshots are. At the start pace of a frame a second, 3 s
+    // show three or four.
+    EXPECT_TRUE(ChangesWithin(12, 3s));
 }
 
 TEST_P(MouseE2e, ClickThenMovesDownStepForwardAndMovesUpStepBack)
