@@ -70,8 +70,7 @@ DoubleClickLimits KdeDoubleClickLimits(const std::vector<std::filesystem::path>&
     DoubleClickLimits limits;
     for (const std::filesystem::path& file : files) {
         // A file that is missing or cannot be read sets nothing.
-        const INIReader settings(file.string());
-        const long milliseconds = settings.ParseError() < 0 ? -1 : settings.GetInteger("KDE", "DoubleClickInterval", -1);
+        const long milliseconds = INIReader(file.string()).GetInteger("KDE", "DoubleClickInterval", -1);
         if (milliseconds > 0 && milliseconds <= LongestDoubleClickMs) {
             limits.milliseconds = static_cast<std::uint32_t>(milliseconds);
             break;

@@ -7,11 +7,11 @@
 
 namespace kov::x11 {
 
-ServerWatch::ServerWatch(const XcbConnection& connection, std::chrono::milliseconds limit)
+ServerWatch::ServerWatch(const XcbConnection& connection, std::chrono::milliseconds limit) : connection_(connection)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     try {
-        thread_ = std::thread([this, &connection, deadline] { Watch(connection, deadline); });
+        thread_ = std::thread([this, deadline] { Watch(deadline); });
     } catch (const std::system_error&) {
         // No thread to be had: unwatched.
     }
@@ -42,11 +42,11 @@ void ServerWatch::End()
         throw TerminationRequested();
     }
     if (cut_ == Cut::ForNoAnswer) {
-        throw DisplayLost("the X server does not answer");
+        throw DisplayLost(connection_.LostReason());
     }
 }
 
-void ServerWatch::Watch(const XcbConnection& connection, std::chrono::steady_clock::time_point deadline)
+void ServerWatch::Watch(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -56,12 +56,12 @@ void ServerWatch::Watch(const XcbConnection& connection, std::chrono::steady_clo
         }
         if (TerminationPending()) {
             cut_ = Cut::ForTermination;
-            connection.Cut();
+            connection_.Cut();
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             cut_ = Cut::ForNoAnswer;
-            connection.GiveUp();
+            connection_.GiveUp();
             return;
         }
     }

@@ -27,15 +27,16 @@ public:
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
 
-    // Ends the watch (again, if it has ended). Throws TerminationRequested when it cut the connection for a termination
-    // signal, DisplayLost when for a server that did not answer in time.
+    // Ends the watch (again, if it has ended). Throws TerminationRequested when it cut the
+    // connection for a termination signal, DisplayLost when for a server that did not answer.
     void End();
 
 private:
     enum class Cut { None, ForTermination, ForNoAnswer };
-    void Watch(const XcbConnection& connection, std::chrono::steady_clock::time_point deadline);
+    void Watch(std::chrono::steady_clock::time_point deadline);
     void Stop();
 
+    const XcbConnection& connection_;
     std::mutex mutex_;
     std::condition_variable ended_;
     bool ending_ = false;
