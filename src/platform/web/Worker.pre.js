@@ -1,6 +1,7 @@
 // The Worker that runs the program, as the page drives it (site/page.js). The page posts "start"
-// with its scale once, "visible" when it is hidden or shown again, and "input" for each key and
-// pointer event; the input waits in kovPage.events until the program's pump takes it
+// once, with its scale and the program's code, which it compiles while this Worker starts;
+// "visible" when it is hidden or shown again; and "input" for each key and pointer event. The
+// input waits in kovPage.events until the program's pump takes it
 // (PageLink.js). The pump yields to this Worker's event loop through a message channel, which
 // no browser delays the way it delays a chain of timeouts; while the page is hidden it waits
 // until the page is shown again, so that a hidden page costs no work.
@@ -20,6 +21,36 @@ var kovPage = {
   // cannot load at all, since the failure's one line then says why.
   loadingLines: [],
   aborted: false,
+
+  // The program's code from the page, and the glue's request to instantiate it: whichever
+  // comes second instantiates it.
+  program: null,
+  instantiate: null,
+
+  instantiateWhenReady: function() {
+    if (kovPage.program === null || kovPage.instantiate === null) {
+      return;
+    }
+    const program = kovPage.program;
+    const request = kovPage.instantiate;
+    kovPage.instantiate = null;
+    WebAssembly.instantiate(program, request.imports).then(function(instance) {
+      request.receive(instance, program);
+    }, function(error) {
+      kovPage.cannotLoad(error);
+    });
+  },
+
+  // The program cannot run at all (no memory for it, say): the page shows why, in one line; the
+  // glue's lines about it say the same, and are left out.
+  cannotLoad: function(what) {
+    if (kovPage.aborted) {
+      return;
+    }
+    kovPage.aborted = true;
+    kovPage.loadingLines = [];
+    postMessage({type: 'failed', message: String(what)});
+  },
 
   startWhenReady: function() {
     if (kovPage.runtimeReady && kovPage.startAsked && !kovPage.started) {
@@ -65,8 +96,9 @@ self.onmessage = function(message) {
   if (data.type === 'start') {
     kovPage.scale = data.scale;
     kovPage.visible = data.visible;
+    kovPage.program = data.program;
     kovPage.startAsked = true;
-    kovPage.startWhenReady();
+    kovPage.instantiateWhenReady();
   } else if (data.type === 'visible') {
     kovPage.visible = data.visible;
     if (kovPage.visible && kovPage.onShown) {
@@ -83,6 +115,11 @@ self.onmessage = function(message) {
 };
 
 Module['noInitialRun'] = true;
+Module['instantiateWasm'] = function(imports, receive) {
+  kovPage.instantiate = {imports: imports, receive: receive};
+  kovPage.instantiateWhenReady();
+  return {};
+};
 Module['onRuntimeInitialized'] = function() {
   kovPage.runtimeReady = true;
   for (const text of kovPage.loadingLines.splice(0)) {
@@ -104,10 +141,4 @@ Module['printErr'] = function(text) {
   }
   postMessage({type: 'log', level: 'error', text: text});
 };
-// The program cannot run at all (no memory for it, say): the page shows why, in one line; the
-// glue's lines about it say the same, and are left out.
-Module['onAbort'] = function(what) {
-  kovPage.aborted = true;
-  kovPage.loadingLines = [];
-  postMessage({type: 'failed', message: String(what)});
-};
+Module['onAbort'] = kovPage.cannotLoad;

@@ -72,6 +72,29 @@ function characterOf(event) {
   return characters.length === 1 ? characters[0].codePointAt(0) : null;
 }
 
+// The program's code, fetched and compiled on the page while its Worker starts, so that the
+// Worker only has to instantiate it; kept for a restart. The browser compiles it off the main
+// thread. A host that does not say the file is WebAssembly gets it compiled from its bytes.
+let programCode = null;
+
+function compiledProgram() {
+  if (programCode === null) {
+    programCode = fetch('kov.wasm').then(response => {
+      if (!response.ok) {
+        throw new Error(`kov.wasm: HTTP status ${response.status}`);
+      }
+      const type = response.headers.get('Content-Type') || '';
+      return typeof WebAssembly.compileStreaming === 'function' && type.startsWith('application/wasm')
+        ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then(bytes => WebAssembly.compile(bytes));
+    });
+    programCode.catch(() => {
+      programCode = null;
+    });
+  }
+  return programCode;
+}
+
 // One run of the program, from its start in a Worker to its end.
 class ProgramRun {
   constructor(onEnded) {
@@ -95,7 +118,9 @@ class ProgramRun {
       event.preventDefault();
       this.fail(`KOV cannot start its Worker${event.message ? `: ${event.message}` : ''}`);
     };
-    this.worker.postMessage({type: 'start', scale: scale, visible: document.visibilityState === 'visible'});
+    compiledProgram().then(program => {
+      this.post({type: 'start', scale: scale, visible: document.visibilityState === 'visible', program: program});
+    }).catch(error => this.fail(`KOV cannot run: ${error}`));
   }
 
   post(message) {
@@ -128,6 +153,7 @@ class ProgramRun {
     case 'error':
       this.pictureToDraw = null;
       context.putImageData(imageOf(message), pictureLeft * scale, pictureTop * scale);
+      keepForOffline();
       break;
     case 'log':
       (message.level === 'error' ? console.error : console.log)(message.text);
@@ -146,6 +172,7 @@ class ProgramRun {
     this.pictureToDraw = null;
     if (picture && !this.failed && !this.ended) {
       context.putImageData(picture, pictureLeft * scale, pictureTop * scale);
+      keepForOffline();
     }
   }
 
@@ -159,6 +186,7 @@ class ProgramRun {
     }
     drawMessage(message);
     console.error(`kov: ${message}`);
+    keepForOffline();
   }
 
   end() {
@@ -236,7 +264,16 @@ document.addEventListener('visibilitychange', () => {
 
 restartButton.addEventListener('click', start);
 
-if ('serviceWorker' in navigator) {
+// The site is kept for offline use once the program has shown its first picture (or could not):
+// the service worker fetches every file of the site, and would otherwise do it while the
+// program's own files are on their way.
+let keptForOffline = false;
+
+function keepForOffline() {
+  if (keptForOffline || !('serviceWorker' in navigator)) {
+    return;
+  }
+  keptForOffline = true;
   navigator.serviceWorker.register('service-worker.js').catch(error => {
     console.warn(`kov: the site is not kept for offline use: ${error.message}`);
   });
