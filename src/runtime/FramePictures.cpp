@@ -39,6 +39,11 @@ FramePictures::FramePictures(PlatformWindow& window, const WindowLayout& layout,
     }
 }
 
+int FramePictures::WorkerThreads()
+{
+    return Workers;
+}
+
 FramePictures::~FramePictures()
 {
     Stop();

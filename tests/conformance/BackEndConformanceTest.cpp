@@ -7,11 +7,13 @@
 #include "EmbeddedFrames.h"
 #include "ErrorDismissal.h"
 #include "FrameMatcher.h"
+#include "FramePictures.h"
 #include "MessageImage.h"
 #include "WindowLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -77,21 +79,30 @@ Screenshot EdgeReference()
 // A test program whose only row is the window in memory has no row for the input check.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BackEndInputConformance);
 
-TEST_P(BackEndConformance, MakesPicturesOnSeveralThreadsAtOnceAndRefusesADamagedOne)
+TEST_P(BackEndConformance, MakesPicturesOnTheProgramsThreadsAtOnceAndRefusesADamagedOne)
 {
     const auto window = row_->Open();
-    // The frames split between two workers, each with a decoder of its own, as the program has it.
+    // The frames split between the program's picture workers, each with a decoder of its own, as
+    // the program has it; where it has none, all of them on its one thread.
+    const int threads = std::max(1, FramePictures::WorkerThreads());
     std::vector<PictureRef> made(FrameCount);
     const auto makeEvery = [&](int first) {
         JpegDecoder decoder;
-        for (int file = first; file <= FrameCount; file += 2) {
+        for (int file = first; file <= FrameCount; file += threads) {
             made[file - 1] = window->MakePicture(EmbeddedFrame(file), decoder);
         }
     };
-    std::thread odd(makeEvery, 1);
-    std::thread even(makeEvery, 2);
-    odd.join();
-    even.join();
+    if (FramePictures::WorkerThreads() == 0) {
+        makeEvery(1);
+    } else {
+        std::vector<std::thread> workers;
+        for (int first = 1; first <= threads; ++first) {
+            workers.emplace_back(makeEvery, first);
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
     for (int file = 1; file <= FrameCount; ++file) {
         EXPECT_NE(made[file - 1], nullptr) << "picture " << file;
     }

@@ -65,6 +65,11 @@ class PuppeteerTab {
     await this.page.keyboard.press(puppeteerKeys.get(key) ?? key);
   }
 
+  // A click of the left button at (x, y), CSS pixels of the viewport.
+  click(x, y) {
+    return this.page.mouse.click(x, y);
+  }
+
   close() {
     return this.context.close();
   }
@@ -145,6 +150,13 @@ class WebDriverTab {
     const value = webDriverKeys.get(key) ?? key;
     return this.browser.command('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions: [
       {type: 'keyDown', value}, {type: 'keyUp', value}]}]});
+  }
+
+  click(x, y) {
+    return this.browser.command('POST', '/actions', {actions: [{type: 'pointer', id: 'mouse',
+      parameters: {pointerType: 'mouse'}, actions: [
+        {type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y)},
+        {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]}]});
   }
 
   close() {}

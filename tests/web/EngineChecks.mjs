@@ -5,7 +5,7 @@ import {after, before, describe, test} from 'node:test';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {serveFolder} from '../../scripts/static-server.mjs';
-import {site} from './Frames.mjs';
+import {conformanceProgram, repository, site} from './Frames.mjs';
 import {currentSlot, holds, justChanged, lightPixelsWhereThePictureGoes, until, untilEnded, untilSlot, wrap}
   from './Viewer.mjs';
 
@@ -173,6 +173,45 @@ export function engineChecks(name, engine) {
           server.close();
         }
       }
+      });
+
+    // The table's checks, the same for every back end, run by the conformance program in the
+    // page's Worker in place of KOV; the input they ask for is a user's, made here.
+    test('the back ends\' conformance table, on the page', async t => {
+      const pageScript = readFileSync(join(site, 'page.js'));
+      const server = await serveFolder(site, 0, path => {
+        if (path === '/page.js') {
+          return Buffer.concat([readFileSync(join(repository, 'tests', 'web', 'conformance', 'ConformancePage.js')), pageScript]);
+        }
+        return ['/kov.js', '/kov.wasm'].includes(path) ? readFileSync(join(conformanceProgram, path)) : undefined;
+      });
+      t.after(() => server.close());
+      const tab = await browser.newTab();
+      t.after(() => tab.close());
+      await tab.goto(`http://127.0.0.1:${server.address().port}/`);
+      const deadline = Date.now() + 150000;
+      let status = null;
+      while (status === null) {
+        assert.ok(Date.now() < deadline, 'the conformance program has not finished');
+        const now = await tab.call(() => ({status: globalThis.kovTestStatus, input: globalThis.kovTestInputAsked[0]}));
+        status = now.status;
+        if (now.input?.type === 'type') {
+          for (const character of now.input.text) {
+            await tab.press(character === '\x1b' ? 'Escape' : character);
+          }
+          await tab.call(() => globalThis.kovTestInputDone());
+        } else if (now.input?.type === 'click') {
+          await tab.click(now.input.x, now.input.y);
+          await tab.call(() => globalThis.kovTestInputDone());
+        } else {
+          await new Promise(resume => setTimeout(resume, 25));
+        }
+      }
+      const output = (await tab.call(() => globalThis.kovTestOutput)).join('\n');
+      assert.equal(status, 0, output);
+      const passed = output.match(/^\[ {7}OK \] \S+/gm) ?? [];
+      assert.equal(passed.length, 5, output);
+      assert.doesNotMatch(output, /SKIPPED|DISABLED/, output);
       });
   });
 }

@@ -10,6 +10,8 @@ import {fileURLToPath} from 'node:url';
 
 export const repository = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const site = join(repository, 'build', 'web', 'site');
+// The conformance table's web row, a program to serve in place of the site's kov.js and kov.wasm.
+export const conformanceProgram = join(repository, 'build', 'web', 'conformance');
 export const frameCount = 18;
 export const pictureWidth = 512;
 export const pictureHeight = 384;

@@ -34,6 +34,10 @@ public:
     // first Put waits for a compositor to draw it) would hold that up on the same cores.
     static constexpr std::chrono::milliseconds RestDelay{40};
 
+    // The threads that make the pictures, each with its window's MakePicture at once: none where
+    // the program has only one thread, which then makes each picture when it is first asked for.
+    static int WorkerThreads();
+
     // Starts the workers at once; they make the pictures with the window's MakePicture. Throws
     // RuntimeError when a worker cannot be started. The workers never take SIGTERM or SIGINT.
     FramePictures(PlatformWindow& window, const WindowLayout& layout, std::chrono::milliseconds restDelay = RestDelay);

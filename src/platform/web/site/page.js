@@ -139,6 +139,7 @@ class ProgramRun {
       this.pictures.set(message.id, imageOf(message));
       break;
     case 'window':
+      canvas.hidden = false;
       context.putImageData(imageOf(message), 0, 0);
       break;
     case 'put':
