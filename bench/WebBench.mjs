@@ -2,6 +2,7 @@
 //   - the site's size, beside the pictures' own;
 //   - start-up: navigation to frame 0 on the canvas, beside a floor page that shows 01.jpg as a
 //     plain image, both measured in the same run, interleaved, each in a fresh browser context;
+//     and the least page that starts a Worker, to the Worker's first message;
 //   - the pace: frames a second at k = 10,000 (scrub mode's pace, kept when scrub mode is left)
 //     and with the pointer at the bottom-right picture pixel (k = 26,668), beside 1e6 / (k + 1);
 //   - the page's main thread's longest task while KOV plays, from its run's start (Long Tasks
@@ -37,8 +38,17 @@ const floor = mkdtempSync(join(tmpdir(), 'kov-floor-'));
 copyFileSync(frameFile(0), join(floor, '01.jpg'));
 writeFileSync(join(floor, 'index.html'), '<!DOCTYPE html><title>floor</title><img id="picture" src="01.jpg">\n');
 
+// The least page that starts a Worker and hears from it: what any page pays before its Worker
+// can do anything, the program's share of the start-up aside.
+const workerFloor = mkdtempSync(join(tmpdir(), 'kov-worker-floor-'));
+writeFileSync(join(workerFloor, 'index.html'), '<!DOCTYPE html><title>Worker floor</title><script src="start.js"></script>\n');
+writeFileSync(join(workerFloor, 'start.js'),
+              "new Worker('worker.js').onmessage = () => { window.workerAnswered = performance.now(); };\n");
+writeFileSync(join(workerFloor, 'worker.js'), 'postMessage(null);\n');
+
 const kovServer = await serveFolder(site);
 const floorServer = await serveFolder(floor);
+const workerFloorServer = await serveFolder(workerFloor);
 const browser = await startChromium();
 
 // Injected before the page's own scripts: when the first picture reaches the canvas, and every
@@ -84,7 +94,10 @@ async function startUp(url, shownScript) {
 
 const kovTimes = [];
 const floorTimes = [];
+const workerFloorTimes = [];
 for (let run = 0; run < runs; ++run) {
+  workerFloorTimes.push(await startUp(`http://127.0.0.1:${workerFloorServer.address().port}/`,
+                                      () => window.workerAnswered));
   kovTimes.push(await startUp(`http://127.0.0.1:${kovServer.address().port}/`, () => window.benchFirstPicture));
   floorTimes.push(await startUp(`http://127.0.0.1:${floorServer.address().port}/`, () => {
     const picture = document.getElementById('picture');
@@ -97,6 +110,10 @@ console.log(`start-up to frame 0: KOV median ${kovMedian.toFixed(1)} ms (${Math.
             `${Math.max(...kovTimes).toFixed(1)}), floor page median ${floorMedian.toFixed(1)} ms ` +
             `(${Math.min(...floorTimes).toFixed(1)}–${Math.max(...floorTimes).toFixed(1)}), over ${runs} runs each: ` +
             `ratio ${(kovMedian / floorMedian).toFixed(2)} (budget 1.5)`);
+const workerFloorMedian = median(workerFloorTimes);
+console.log(`the least page that starts a Worker and hears from it: median ${workerFloorMedian.toFixed(1)} ms ` +
+            `(${Math.min(...workerFloorTimes).toFixed(1)}–${Math.max(...workerFloorTimes).toFixed(1)}): ` +
+            `${(workerFloorMedian / floorMedian).toFixed(2)} times the floor page`);
 
 // Frames a second from the puts the page received over `seconds`, and the longest task.
 async function pace(tab, seconds) {
@@ -141,4 +158,6 @@ await tab.close();
 await browser.close();
 kovServer.close();
 floorServer.close();
+workerFloorServer.close();
 rmSync(floor, {recursive: true, force: true});
+rmSync(workerFloor, {recursive: true, force: true});
