@@ -108,6 +108,9 @@ public:
 // How close in time and place two presses of the left button must be to make a double-click:
 // the user's own setting where the desktop has one, else these.
 struct DoubleClickLimits {
+    // A desktop's time longer than this is taken for a mistake, not for a user's choice.
+    static constexpr int LongestSettingMs = 10000;
+
     std::uint32_t milliseconds = 500;
     int slopX = 4; // client-area pixels the pointer may move between the presses, either way
     int slopY = 4;

@@ -8,9 +8,6 @@ namespace kov {
 
 namespace {
 
-// A setting beyond this is taken for a mistake, not for a user's choice.
-constexpr long LongestDoubleClickMs = 10000;
-
 std::string_view Variable(const char* name)
 {
     const char* value = std::getenv(name);
@@ -71,7 +68,7 @@ DoubleClickLimits KdeDoubleClickLimits(const std::vector<std::filesystem::path>&
     for (const std::filesystem::path& file : files) {
         // A file that is missing or cannot be read sets nothing.
         const long milliseconds = INIReader(file.string()).GetInteger("KDE", "DoubleClickInterval", -1);
-        if (milliseconds > 0 && milliseconds <= LongestDoubleClickMs) {
+        if (milliseconds > 0 && milliseconds <= DoubleClickLimits::LongestSettingMs) {
             limits.milliseconds = static_cast<std::uint32_t>(milliseconds);
             break;
         }

@@ -11,8 +11,7 @@ namespace {
 
 // The longest property read: a desktop's settings take a few kilobytes.
 constexpr std::uint32_t MostPropertyWords = 256 * 1024;
-// Settings beyond these are taken for mistakes, not for a user's choice.
-constexpr std::int32_t LongestDoubleClickMs = 10000;
+// A distance beyond this is taken for a mistake, not for a user's choice.
 constexpr std::int32_t WidestDoubleClickDistance = 1000;
 
 enum SettingType : std::uint8_t { Integer = 0, String = 1, Colour = 2 };
@@ -123,7 +122,7 @@ DoubleClickLimits DoubleClickLimitsOf(const std::map<std::string, std::int32_t>&
 {
     DoubleClickLimits limits;
     if (const auto time = settings.find("Net/DoubleClickTime");
-        time != settings.end() && time->second > 0 && time->second <= LongestDoubleClickMs) {
+        time != settings.end() && time->second > 0 && time->second <= DoubleClickLimits::LongestSettingMs) {
         limits.milliseconds = static_cast<std::uint32_t>(time->second);
     }
     if (const auto distance = settings.find("Net/DoubleClickDistance");
