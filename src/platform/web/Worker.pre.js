@@ -10,8 +10,6 @@ var kovPage = {
   visible: true,
   events: [],
   runtimeReady: false,
-  startAsked: false,
-  started: false,
   // Resolves the pump's wait while the page is hidden; and a wait for input.
   onShown: null,
   onInput: null,
@@ -52,13 +50,6 @@ var kovPage = {
     postMessage({type: 'failed', message: String(what)});
   },
 
-  startWhenReady: function() {
-    if (kovPage.runtimeReady && kovPage.startAsked && !kovPage.started) {
-      kovPage.started = true;
-      Module['callMain']([]);
-    }
-  },
-
   yieldToPage: function() {
     return new Promise(function(resolve) {
       kovPage.tickDone.push(resolve);
@@ -97,7 +88,6 @@ self.onmessage = function(message) {
     kovPage.scale = data.scale;
     kovPage.visible = data.visible;
     kovPage.program = data.program;
-    kovPage.startAsked = true;
     kovPage.instantiateWhenReady();
   } else if (data.type === 'visible') {
     kovPage.visible = data.visible;
@@ -120,12 +110,14 @@ Module['instantiateWasm'] = function(imports, receive) {
   kovPage.instantiateWhenReady();
   return {};
 };
+// The program is instantiated only once the page has asked for it to start ("start" brings its
+// code): it runs as soon as it is ready.
 Module['onRuntimeInitialized'] = function() {
   kovPage.runtimeReady = true;
   for (const text of kovPage.loadingLines.splice(0)) {
     postMessage({type: 'log', level: 'error', text: text});
   }
-  kovPage.startWhenReady();
+  Module['callMain']([]);
 };
 // The program's lines go to the page's console, where they belong to the page that shows it.
 Module['print'] = function(text) {
