@@ -867,6 +867,23 @@ protected:
         return placed.has_value();
     }
 
+    // Waits until the output has shown `frames` changes of frame after `shown`, and leaves the
+    // last in it; false if it did not within ten seconds.
+    bool RunsOn(int& shown, int frames) const
+    {
+        int changes = 0;
+        return WaitUntil(
+            [&] {
+                const int slot = SlotOnShow(picture);
+                if (slot >= 0 && slot != shown) {
+                    shown = slot;
+                    ++changes;
+                }
+                return changes >= frames;
+            },
+            10s, 10ms);
+    }
+
     // A finger on a client pixel, at its point of the compositor's global space (where the
     // output lies at the origin).
     bool Down(int clientX, int clientY) const { return touch->Down(GlobalX(clientX), GlobalY(clientY)); }
@@ -888,13 +905,19 @@ TEST_P(WaylandTouch, ATapTurnsScrubbingOnWhereEachMoveStepsOneFrameAndTheNextLif
     // The tap's move sets a fast pace (the picture's middle: about 9 ms a frame), its click turns
     // scrubbing on; the playback runs on until the first scrub move.
     ASSERT_TRUE(Tap(258, 194));
+    // The start pace waits a second between frames, and the tap is read at the end of that wait:
+    // until then a frame stays as long as a held one would. Four changes of frame show the tap
+    // read: of those seen since the tap, two may be frames put before it (the last one seen was
+    // seen before the tap) and one more may come at the start pace.
+    using Clock = std::chrono::steady_clock;
+    int held = picture.slot;
+    ASSERT_TRUE(RunsOn(held, 4)) << "the playback did not run on after the tap";
     // A finger put down away from the tap (no double tap) moves the pointer there: one step,
     // then the playback holds. Running, it would show new frames many times a second.
     int x = 150;
     int y = 100;
     ASSERT_TRUE(Down(x, y));
-    using Clock = std::chrono::steady_clock;
-    int held = -1;
+    held = -1;
     auto since = Clock::now();
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -927,18 +950,7 @@ TEST_P(WaylandTouch, ATapTurnsScrubbingOnWhereEachMoveStepsOneFrameAndTheNextLif
 
     // The lift is a click, which turns scrubbing off: the playback runs on by itself.
     ASSERT_TRUE(touch->Up());
-    int changes = 0;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const int slot = SlotOnShow(picture);
-            if (slot >= 0 && slot != held) {
-                held = slot;
-                ++changes;
-            }
-            return changes >= 3;
-        },
-        10s, 10ms))
-        << "the playback did not run on after the lift";
+    EXPECT_TRUE(RunsOn(held, 3)) << "the playback did not run on after the lift";
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
