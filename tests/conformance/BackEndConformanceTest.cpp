@@ -84,19 +84,20 @@ TEST_P(BackEndConformance, MakesPicturesOnTheProgramsThreadsAtOnceAndRefusesADam
     const auto window = row_->Open();
     // The frames split between the program's picture workers, each with a decoder of its own, as
     // the program has it; where it has none, all of them on its one thread.
-    const int threads = std::max(1, FramePictures::WorkerThreads());
+    const int workerThreads = FramePictures::WorkerThreads();
+    const int makers = std::max(1, workerThreads);
     std::vector<PictureRef> made(FrameCount);
     const auto makeEvery = [&](int first) {
         JpegDecoder decoder;
-        for (int file = first; file <= FrameCount; file += threads) {
+        for (int file = first; file <= FrameCount; file += makers) {
             made[file - 1] = window->MakePicture(EmbeddedFrame(file), decoder);
         }
     };
-    if (FramePictures::WorkerThreads() == 0) {
+    if (workerThreads == 0) {
         makeEvery(1);
     } else {
         std::vector<std::thread> workers;
-        for (int first = 1; first <= threads; ++first) {
+        for (int first = 1; first <= workerThreads; ++first) {
             workers.emplace_back(makeEvery, first);
         }
         for (std::thread& worker : workers) {

@@ -195,17 +195,19 @@ export function engineChecks(name, engine) {
         assert.ok(Date.now() < deadline, 'the conformance program has not finished');
         const now = await tab.call(() => ({status: globalThis.kovTestStatus, input: globalThis.kovTestInputAsked[0]}));
         status = now.status;
-        if (now.input?.type === 'type') {
+        // Nothing asked for yet (WebDriver gives undefined as null).
+        if (now.input == null) {
+          await new Promise(resume => setTimeout(resume, 25));
+          continue;
+        }
+        if (now.input.type === 'type') {
           for (const character of now.input.text) {
             await tab.press(character === '\x1b' ? 'Escape' : character);
           }
-          await tab.call(() => globalThis.kovTestInputDone());
-        } else if (now.input?.type === 'click') {
-          await tab.click(now.input.x, now.input.y);
-          await tab.call(() => globalThis.kovTestInputDone());
         } else {
-          await new Promise(resume => setTimeout(resume, 25));
+          await tab.click(now.input.x, now.input.y);
         }
+        await tab.call(() => globalThis.kovTestInputDone());
       }
       const output = (await tab.call(() => globalThis.kovTestOutput)).join('\n');
       assert.equal(status, 0, output);

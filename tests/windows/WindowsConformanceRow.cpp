@@ -78,10 +78,13 @@ public:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(OnWindows, BackEndConformance,
-                         ::testing::Values(RowMaker{"Windows", [] { return std::make_unique<WindowsRow>(); }}), RowName);
-INSTANTIATE_TEST_SUITE_P(OnWindows, BackEndInputConformance,
-                         ::testing::Values(RowMaker{"Windows", [] { return std::make_unique<WindowsRow>(); }}), RowName);
+RowMaker Row()
+{
+    return {"Windows", [] { return std::make_unique<WindowsRow>(); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(OnWindows, BackEndConformance, ::testing::Values(Row()), RowName);
+INSTANTIATE_TEST_SUITE_P(OnWindows, BackEndInputConformance, ::testing::Values(Row()), RowName);
 
 } // namespace
 } // namespace kov::test

@@ -55,10 +55,13 @@ public:
     void Click(int x, int y) override { kov_test_click(x, y); }
 };
 
-INSTANTIATE_TEST_SUITE_P(OnThePage, BackEndConformance,
-                         ::testing::Values(RowMaker{"Web", [] { return std::make_unique<WebRow>(); }}), RowName);
-INSTANTIATE_TEST_SUITE_P(OnThePage, BackEndInputConformance,
-                         ::testing::Values(RowMaker{"Web", [] { return std::make_unique<WebRow>(); }}), RowName);
+RowMaker Row()
+{
+    return {"Web", [] { return std::make_unique<WebRow>(); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(OnThePage, BackEndConformance, ::testing::Values(Row()), RowName);
+INSTANTIATE_TEST_SUITE_P(OnThePage, BackEndInputConformance, ::testing::Values(Row()), RowName);
 
 } // namespace
 } // namespace kov::test
