@@ -1,5 +1,6 @@
 // The checks every engine passes: the title, the frames exact at (2, 2) one after another at the
-// start pace, the keys of the key table, and the failures that come before the program can draw.
+// start pace, the page's main thread free while KOV plays, the keys of the key table, the failures
+// that come before the program can draw, and the conformance table's web row.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 import {readFileSync} from 'node:fs';
@@ -85,6 +86,28 @@ export function engineChecks(name, engine) {
       for (const slot of [2, 3, 4]) {
         await untilSlot(tab, slot, 5000);
       }
+      });
+
+    // A busy wait of a second a frame on the page's main thread would hold its timers a second.
+    test('the busy wait never blocks the page\'s main thread', async t => {
+      const tab = await browser.newTab();
+      t.after(() => tab.close());
+      await tab.goto(url);
+      await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
+      const longestGap = await tab.call(() => new Promise(done => {
+        let last = performance.now();
+        let longest = 0;
+        const timer = setInterval(() => {
+          const now = performance.now();
+          longest = Math.max(longest, now - last);
+          last = now;
+        }, 10);
+        setTimeout(() => {
+          clearInterval(timer);
+          done(longest);
+        }, 2500);
+      }));
+      assert.ok(longestGap < 300, `the main thread was held for ${longestGap} ms`);
       });
 
     // Each key is typed early in a frame's wait (a hold shows no change, so any time is early

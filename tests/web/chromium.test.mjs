@@ -1,7 +1,6 @@
 // Chromium: the engine checks first, then what a test can do there through Chromium's DevTools
 // protocol: the pointer and a finger, a device pixel ratio of 2 and 3, a narrow viewport, the
-// site offline, its requests and its console, the page's main thread, a hidden page, a damaged
-// picture.
+// site offline, its requests and its console, a hidden page, a damaged picture.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 import {serveFolder} from '../../scripts/static-server.mjs';
@@ -178,25 +177,6 @@ describe('Chromium: pointer, touch and the page', () => {
     assert.deepEqual(tab.requests.filter(request => new URL(request).origin !== origin), []);
     assert.deepEqual(tab.failedRequests, []);
     assert.deepEqual(tab.consoleErrors, []);
-  });
-
-  // A busy wait of a second a frame on the page's main thread would hold its timers a second.
-  test('the busy wait never blocks the page\'s main thread', async t => {
-    const tab = await openViewer(t);
-    const longestGap = await tab.call(() => new Promise(done => {
-      let last = performance.now();
-      let longest = 0;
-      const timer = setInterval(() => {
-        const now = performance.now();
-        longest = Math.max(longest, now - last);
-        last = now;
-      }, 10);
-      setTimeout(() => {
-        clearInterval(timer);
-        done(longest);
-      }, 2500);
-    }));
-    assert.ok(longestGap < 300, `the main thread was held for ${longestGap} ms`);
   });
 
   test('a hidden page does no work, and goes on when shown again', async t => {
