@@ -234,7 +234,7 @@ async function untilAnswers(base, deadline) {
     } catch {
       // Not listening yet.
     }
-    if (Date.now() > deadline) {
+    if (performance.now() > deadline) {
       throw new Error('WebKitWebDriver does not answer');
     }
     await new Promise(resume => setTimeout(resume, 50));
@@ -248,7 +248,7 @@ export async function startWebKit() {
                        {stdio: 'ignore', detached: true, env: {...process.env, DISPLAY: name, WAYLAND_DISPLAY: ''}});
   const base = `http://127.0.0.1:${port}`;
   try {
-    await untilAnswers(base, Date.now() + 15000);
+    await untilAnswers(base, performance.now() + 15000);
     const response = await fetch(`${base}/session`, {
       method: 'POST', headers: {'Content-Type': 'application/json'},
       body: JSON.stringify({capabilities: {alwaysMatch: {'webkitgtk:browserOptions': {

@@ -179,9 +179,9 @@ export function engineChecks(name, engine) {
         try {
           await tab.goto(`http://127.0.0.1:${server.address().port}/`);
           // The message is drawn, then logged: once the line is there, so is the message.
-          const deadline = Date.now() + 10000;
+          const deadline = performance.now() + 10000;
           let lines = [];
-          while (lines.length === 0 && Date.now() < deadline) {
+          while (lines.length === 0 && performance.now() < deadline) {
             await new Promise(resume => setTimeout(resume, 25));
             lines = await tab.call(() => globalThis.kovConsoleErrors ?? []);
           }
@@ -212,10 +212,10 @@ export function engineChecks(name, engine) {
       const tab = await browser.newTab();
       t.after(() => tab.close());
       await tab.goto(`http://127.0.0.1:${server.address().port}/`);
-      const deadline = Date.now() + 150000;
+      const deadline = performance.now() + 150000;
       let status = null;
       while (status === null) {
-        assert.ok(Date.now() < deadline, 'the conformance program has not finished');
+        assert.ok(performance.now() < deadline, 'the conformance program has not finished');
         const now = await tab.call(() => ({status: globalThis.kovTestStatus, input: globalThis.kovTestInputAsked[0]}));
         status = now.status;
         // Nothing asked for yet (WebDriver gives undefined as null).

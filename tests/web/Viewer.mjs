@@ -24,14 +24,14 @@ export async function shown(tab) {
 // Polls until `test` holds for what the page shows; throws, saying what it last saw, once the
 // deadline passes.
 export async function until(tab, test, what, deadlineMs = 8000) {
-  const deadline = Date.now() + deadlineMs;
+  const deadline = performance.now() + deadlineMs;
   let last;
   for (;;) {
     last = await shown(tab);
     if (test(last)) {
       return last;
     }
-    if (Date.now() > deadline) {
+    if (performance.now() > deadline) {
       throw new Error(`waited ${deadlineMs} ms for ${what}; the page showed ${JSON.stringify(last)}`);
     }
     await new Promise(resume => setTimeout(resume, pollInterval));
@@ -45,8 +45,8 @@ export function untilSlot(tab, slot, deadlineMs, after = '') {
 // Checks that the frame stays `slot` for `periodMs` (a hold shows no change, so only watching it
 // for longer than a frame's wait tells it from a run).
 export async function holds(tab, slot, periodMs) {
-  const end = Date.now() + periodMs;
-  while (Date.now() < end) {
+  const end = performance.now() + periodMs;
+  while (performance.now() < end) {
     const now = await shown(tab);
     if (!now.shown || now.slot !== wrap(slot)) {
       throw new Error(`frame ${wrap(slot)} should hold; the page showed ${JSON.stringify(now)}`);
@@ -77,13 +77,13 @@ export function endedPanel() {
 }
 
 export async function untilEnded(tab, deadlineMs = 5000) {
-  const deadline = Date.now() + deadlineMs;
+  const deadline = performance.now() + deadlineMs;
   for (;;) {
     const panel = await tab.call(endedPanel);
     if (panel.canvasHidden && panel.panelShown) {
       return panel;
     }
-    if (Date.now() > deadline) {
+    if (performance.now() > deadline) {
       throw new Error(`the viewer has not ended: ${JSON.stringify(panel)}`);
     }
     await new Promise(resume => setTimeout(resume, pollInterval));

@@ -52,14 +52,14 @@ async function framesChange(tab, count, deadlineMs) {
 // longer than a frame at the start pace, which a scrub move ends only once the frame's wait is
 // over.
 async function heldSlot(tab, periodMs = 1300, deadlineMs = 8000) {
-  const deadline = Date.now() + deadlineMs;
+  const deadline = performance.now() + deadlineMs;
   for (;;) {
     const slot = await currentSlot(tab);
     try {
       await holds(tab, slot, periodMs);
       return slot;
     } catch (error) {
-      if (Date.now() > deadline) {
+      if (performance.now() > deadline) {
         throw error;
       }
     }
@@ -223,8 +223,8 @@ describe('Chromium: pointer, touch and the page', () => {
     const tab = await newTab(t);
     await tab.goto(`http://127.0.0.1:${server.address().port}/`);
     const message = /^kov: picture 7 of 18 cannot be shown: /;
-    const deadline = Date.now() + 10000;
-    while (!tab.consoleErrors.some(line => message.test(line)) && Date.now() < deadline) {
+    const deadline = performance.now() + 10000;
+    while (!tab.consoleErrors.some(line => message.test(line)) && performance.now() < deadline) {
       await new Promise(resume => setTimeout(resume, 25));
     }
     assert.equal(tab.consoleErrors.length, 1, JSON.stringify(tab.consoleErrors));
