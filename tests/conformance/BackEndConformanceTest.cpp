@@ -63,7 +63,7 @@ public:
 Screenshot EdgeReference()
 {
     const SurfaceLayout picture1;
-    Screenshot edge{.width = 516, .height = 386, .rgb = std::vector<unsigned char>(516 * 386 * 3, 0)};
+    Screenshot edge{.width = 516, .height = 386, .rgb = std::vector<unsigned char>(std::size_t{516} * 386 * 3, 0)};
     PaintEdge(picture1, 516, 386, 1, [&edge](Rect line, Rgb colour) {
         for (int y = line.y; y < line.y + line.height; ++y) {
             for (int x = line.x; x < line.x + line.width; ++x) {

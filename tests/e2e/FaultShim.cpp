@@ -51,12 +51,13 @@ bool ThreadStartFails()
     return ++started >= std::atoi(fault.substr(prefix.size()).data());
 }
 
-// Stops the X server whose process KOV_FAULT_SERVER_PID names, once, as the fault given asks.
-void StopServerFor(std::string_view fault, int call = 1)
+// Stops the X server whose process KOV_FAULT_SERVER_PID names, once, as the fault given asks,
+// at the first call where `now` holds.
+void StopServerFor(std::string_view fault, bool now = true)
 {
     static std::atomic<bool> stopped{false};
     const char* server = std::getenv("KOV_FAULT_SERVER_PID");
-    if (Fault() == fault && server != nullptr && call >= 1 && !stopped.exchange(true)) {
+    if (Fault() == fault && server != nullptr && now && !stopped.exchange(true)) {
         kill(static_cast<pid_t>(std::atoi(server)), SIGSTOP);
     }
 }
@@ -112,7 +113,7 @@ int tjDecompress2(void* handle, const unsigned char* jpeg, unsigned long size, u
                   int pitch, int height, int format, int flags)
 {
     static std::atomic<int> decoded{0};
-    StopServerFor("stop-server:picture", ++decoded - 2);
+    StopServerFor("stop-server:picture", ++decoded >= 3);
     using Decompress = int(void*, const unsigned char*, unsigned long, unsigned char*, int, int, int, int, int);
     return Next<Decompress>("tjDecompress2")(handle, jpeg, size, pixels, width, pitch, height, format, flags);
 }
