@@ -70,6 +70,11 @@ class PuppeteerTab {
     return this.page.mouse.click(x, y);
   }
 
+  // The pointer moved to (x, y), CSS pixels of the viewport, with no button down.
+  move(x, y) {
+    return this.page.mouse.move(x, y);
+  }
+
   close() {
     return this.context.close();
   }
@@ -152,11 +157,20 @@ class WebDriverTab {
       {type: 'keyDown', value}, {type: 'keyUp', value}]}]});
   }
 
-  click(x, y) {
+  // The mouse's actions, one after another: a move to (x, y) (CSS pixels of the viewport), then
+  // the others given.
+  mouse(x, y, ...then) {
     return this.browser.command('POST', '/actions', {actions: [{type: 'pointer', id: 'mouse',
-      parameters: {pointerType: 'mouse'}, actions: [
-        {type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y)},
-        {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]}]});
+      parameters: {pointerType: 'mouse'},
+      actions: [{type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y)}, ...then]}]});
+  }
+
+  click(x, y) {
+    return this.mouse(x, y, {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0});
+  }
+
+  move(x, y) {
+    return this.mouse(x, y);
   }
 
   close() {}

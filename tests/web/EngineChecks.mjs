@@ -7,7 +7,7 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {serveFolder} from '../../scripts/static-server.mjs';
 import {conformanceProgram, repository, site} from './Frames.mjs';
-import {currentSlot, holds, justChanged, lightPixelsWhereThePictureGoes, until, untilEnded, untilSlot, wrap}
+import {currentSlot, heldSlot, holds, justChanged, lightPixelsWhereThePictureGoes, until, untilEnded, untilSlot, wrap}
   from './Viewer.mjs';
 
 export const caption = 'KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit';
@@ -110,9 +110,10 @@ export function engineChecks(name, engine) {
       assert.ok(longestGap < 300, `the main thread was held for ${longestGap} ms`);
       });
 
-    // Each key is typed early in a frame's wait (a hold shows no change, so any time is early
-    // then), and the frames it brings are awaited in order: the viewer takes keys once a frame,
-    // one second apart at the start pace.
+    // The viewer takes keys once a frame. A run is watched at the start pace, a frame a second,
+    // where each key is typed early in a frame's wait and every frame it brings is seen. The
+    // steps follow with the pointer at the picture's bottom-right corner, where its pace is 27 ms
+    // a frame: a hold shows no change, so each step's one frame is seen at any pace.
     test('the key table, on the main keyboard and the keypad', async t => {
       const tab = await browser.newTab();
       t.after(() => tab.close());
@@ -123,6 +124,21 @@ export function engineChecks(name, engine) {
       await tab.press('*');
       let held = changed + 1;
       await untilSlot(tab, held);
+
+      // A run a key starts jumps two frames, then goes one a frame, from a hold or from a run
+      // the other way.
+      for (const [key, direction] of [['+', 1], ['-', -1], ['Keypad+', 1], ['Keypad-', -1], [',', 1]]) {
+        await tab.press(key);
+        await untilSlot(tab, held + 2 * direction, undefined, ` after ${key}`);
+        held = (await untilSlot(tab, held + 3 * direction, 5000, ` after ${key}`)).slot;
+      }
+      // "/" typed early in a frame's wait stops a run on that frame: well over the start pace's
+      // second, a run would have moved on.
+      await tab.press('/');
+      await holds(tab, held, 2500);
+
+      const picture = await tab.call(() => document.getElementById('client').getBoundingClientRect().toJSON());
+      await tab.move(picture.right - 6, picture.bottom - 6);
       const steps = [[' ', 1], ['.', 1], ['Keypad*', 1], ['/', -1], ['Keypad/', -1], ['Keypad.', 1], ['*', 1]];
       for (const [key, step] of steps) {
         await tab.press(key);
@@ -135,27 +151,13 @@ export function engineChecks(name, engine) {
       await tab.press('/');
       held -= 1;
       await untilSlot(tab, held);
-
-      // A run a key starts jumps two frames, then goes one a frame, from a hold or from a run
-      // the other way.
-      for (const [key, direction] of [['+', 1], ['-', -1], ['Keypad+', 1], ['Keypad-', -1], [',', 1]]) {
-        await tab.press(key);
-        await untilSlot(tab, held + 2 * direction, undefined, ` after ${key}`);
-        held = (await untilSlot(tab, held + 3 * direction, 5000, ` after ${key}`)).slot;
-      }
-      // "/" or "*" typed early in a frame's wait stops a run on that frame, and a step goes on
-      // from there.
-      for (const stop of ['/', '*']) {
-        await tab.press(stop);
-        // Well over the start pace's second: a run would have moved on.
-        await holds(tab, held, 2500);
-        await tab.press('.');
-        held += 1;
-        await untilSlot(tab, held, undefined, ` after ${stop} and .`);
-        await tab.press('+');
-        await untilSlot(tab, held + 2, undefined, ' after +');
-        held = (await untilSlot(tab, held + 3, 5000, " after +")).slot;
-      }
+      // "*" stops a run as "/" does, and a step goes on from the frame it holds.
+      await tab.press('+');
+      await until(tab, now => now.shown && now.slot >= 0 && now.slot !== wrap(held), 'the run after +');
+      await tab.press('*');
+      held = await heldSlot(tab, 600);
+      await tab.press('.');
+      await untilSlot(tab, held + 1, undefined, ' after * and .');
 
       await tab.press('Escape');
       const panel = await untilEnded(tab);

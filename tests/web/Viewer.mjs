@@ -55,6 +55,24 @@ export async function holds(tab, slot, periodMs) {
   }
 }
 
+// The frame once it has stayed the same for `periodMs`: the viewer holds it. The default is
+// longer than a frame at the start pace, which a scrub move ends only once the frame's wait is
+// over.
+export async function heldSlot(tab, periodMs = 1300, deadlineMs = 8000) {
+  const deadline = performance.now() + deadlineMs;
+  for (;;) {
+    const slot = await currentSlot(tab);
+    try {
+      await holds(tab, slot, periodMs);
+      return slot;
+    } catch (error) {
+      if (performance.now() > deadline) {
+        throw error;
+      }
+    }
+  }
+}
+
 // The frame shown once it is one of the frames (the page may still be starting).
 export async function currentSlot(tab, deadlineMs) {
   return (await until(tab, now => now.shown && now.slot >= 0, 'any frame', deadlineMs)).slot;

@@ -7,7 +7,8 @@ import {serveFolder} from '../../scripts/static-server.mjs';
 import {startChromium} from './Browsers.mjs';
 import {engineChecks, openEngine} from './EngineChecks.mjs';
 import {site, wasmWithDamagedFrame} from './Frames.mjs';
-import {currentSlot, holds, lightPixelsWhereThePictureGoes, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
+import {currentSlot, heldSlot, lightPixelsWhereThePictureGoes, shown, until, untilEnded, untilSlot}
+  from './Viewer.mjs';
 
 const engine = openEngine(startChromium);
 engineChecks('Chromium', engine);
@@ -46,24 +47,6 @@ async function framesChange(tab, count, deadlineMs) {
     }
     return changes >= count;
   }, `${count} frame changes`, deadlineMs);
-}
-
-// The frame once it has stayed the same for `periodMs`: the viewer holds it. The default is
-// longer than a frame at the start pace, which a scrub move ends only once the frame's wait is
-// over.
-async function heldSlot(tab, periodMs = 1300, deadlineMs = 8000) {
-  const deadline = performance.now() + deadlineMs;
-  for (;;) {
-    const slot = await currentSlot(tab);
-    try {
-      await holds(tab, slot, periodMs);
-      return slot;
-    } catch (error) {
-      if (performance.now() > deadline) {
-        throw error;
-      }
-    }
-  }
 }
 
 describe('Chromium: pointer, touch and the page', () => {
