@@ -102,11 +102,10 @@ class ProgramRun {
     this.pictures = new Map();
     this.failed = false;
     this.ended = false;
-    // The picture last put, drawn once the messages already waiting have been read: a fast
-    // pace puts pictures faster than a screen shows them.
+    // The picture last put, drawn when the browser next paints: a fast pace puts pictures
+    // faster than a screen shows them, and a canvas changed more often than it is painted is
+    // work for nothing (WebKit's compositor has crashed under it).
     this.pictureToDraw = null;
-    this.drawChannel = new MessageChannel();
-    this.drawChannel.port2.onmessage = () => this.drawPicture();
     try {
       this.worker = new Worker('kov.js');
     } catch (error) {
@@ -144,7 +143,7 @@ class ProgramRun {
       break;
     case 'put':
       if (this.pictureToDraw === null) {
-        this.drawChannel.port1.postMessage(null);
+        requestAnimationFrame(() => this.drawPicture());
       }
       this.pictureToDraw = message.id;
       break;
