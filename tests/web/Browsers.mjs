@@ -70,6 +70,11 @@ class PuppeteerTab {
     return this.page.mouse.click(x, y);
   }
 
+  // Two clicks of the left button at (x, y), one straight after the other.
+  doubleClick(x, y) {
+    return this.page.mouse.click(x, y, {count: 2});
+  }
+
   // The pointer moved to (x, y), CSS pixels of the viewport, with no button down.
   move(x, y) {
     return this.page.mouse.move(x, y);
@@ -137,6 +142,9 @@ function freePort() {
   });
 }
 
+// WebDriver's actions for a click of the left button where the pointer is.
+const leftClick = [{type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}];
+
 // A tab of WebKitGTK's MiniBrowser, through WebDriver's HTTP protocol.
 class WebDriverTab {
   constructor(browser) {
@@ -166,14 +174,18 @@ class WebDriverTab {
   }
 
   click(x, y) {
-    return this.mouse(x, y, {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0});
+    return this.mouse(x, y, ...leftClick);
+  }
+
+  doubleClick(x, y) {
+    return this.mouse(x, y, ...leftClick, ...leftClick);
   }
 
   move(x, y) {
     return this.mouse(x, y);
   }
 
-  close() {}
+  async close() {}
 }
 
 class WebDriverBrowser {

@@ -1,14 +1,15 @@
 // The checks every engine passes: the title, the frames exact at (2, 2) one after another at the
 // start pace, the page's main thread free while KOV plays, the keys of the key table, the failures
-// that come before the program can draw, and the conformance table's web row.
+// that come before the program can draw and a damaged picture, the pointer's pace, scrub mode, a
+// double-click and a start again, and the conformance table's web row.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {serveFolder} from '../../scripts/static-server.mjs';
-import {conformanceProgram, repository, site} from './Frames.mjs';
-import {currentSlot, heldSlot, holds, justChanged, lightPixelsWhereThePictureGoes, until, untilEnded, untilSlot, wrap}
-  from './Viewer.mjs';
+import {conformanceProgram, repository, site, wasmWithDamagedFrame} from './Frames.mjs';
+import {currentSlot, framesChange, heldSlot, holds, justChanged, lightPixelsWhereThePictureGoes, openViewerTab, until,
+  untilEnded, untilSlot, wrap} from './Viewer.mjs';
 
 export const caption = 'KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit';
 
@@ -33,8 +34,8 @@ export function openEngine(start) {
   return engine;
 }
 
-// Put before the page's script: keeps the page's console errors where a test can read them in
-// any engine (WebKit's WebDriver gives no console).
+// Put before the page's script: keeps the page's console errors, and its uncaught errors, where a
+// test can read them in any engine (WebKit's WebDriver gives no console).
 const consoleRecorder = `globalThis.kovConsoleErrors = [];
 {
   const error = console.error.bind(console);
@@ -42,8 +43,44 @@ const consoleRecorder = `globalThis.kovConsoleErrors = [];
     globalThis.kovConsoleErrors.push(parts.join(' '));
     error(...parts);
   };
+  addEventListener('error', event => globalThis.kovConsoleErrors.push(\`uncaught: \${event.message}\`));
+  addEventListener('unhandledrejection', event => globalThis.kovConsoleErrors.push(\`unhandled: \${event.reason}\`));
 }
 `;
+
+// Put before the page's script: counts the Workers the page ends.
+const workerEndCounter = `globalThis.kovWorkersEnded = 0;
+{
+  const terminate = Worker.prototype.terminate;
+  Worker.prototype.terminate = function() {
+    globalThis.kovWorkersEnded += 1;
+    return terminate.call(this);
+  };
+}
+`;
+
+// The site, served on a port of its own with `pagePrefix` put before the page's script, and the
+// files that `replace` gives (by path) in place of the site's own.
+function serveSite(pagePrefix, replace = () => undefined) {
+  const pageScript = readFileSync(join(site, 'page.js'));
+  return serveFolder(site, 0, path => (path === '/page.js' ? Buffer.concat([Buffer.from(pagePrefix), pageScript]) : replace(path)));
+}
+
+// The lines the page has logged as errors, once there is one (a page with consoleRecorder).
+async function loggedErrors(tab) {
+  const deadline = performance.now() + 10000;
+  let lines = [];
+  while (lines.length === 0 && performance.now() < deadline) {
+    await new Promise(resume => setTimeout(resume, 25));
+    lines = await tab.call(() => globalThis.kovConsoleErrors ?? []);
+  }
+  return lines;
+}
+
+// The URL of a server that serveSite started.
+function urlOf(server) {
+  return `http://127.0.0.1:${server.address().port}/`;
+}
 
 // Failures before the program can draw anything itself, each made by what the test puts before
 // the page's script or the Worker's: the browser lacks WebAssembly, or Worker, or the memory to
@@ -165,28 +202,15 @@ export function engineChecks(name, engine) {
       });
 
     test('no WebAssembly, no Worker, no memory: the one message in the client area, one line logged', async () => {
-      const pageScript = readFileSync(join(site, 'page.js'));
       const workerScript = readFileSync(join(site, 'kov.js'));
       for (const failure of startFailures) {
-        const server = await serveFolder(site, 0, path => {
-          if (path === '/page.js') {
-            return Buffer.concat([Buffer.from(consoleRecorder + (failure.page ?? '')), pageScript]);
-          }
-          if (path === '/kov.js' && failure.worker) {
-            return Buffer.concat([Buffer.from(failure.worker), workerScript]);
-          }
-          return undefined;
-        });
+        const server = await serveSite(consoleRecorder + (failure.page ?? ''), path =>
+          (path === '/kov.js' && failure.worker ? Buffer.concat([Buffer.from(failure.worker), workerScript]) : undefined));
         const tab = await browser.newTab();
         try {
-          await tab.goto(`http://127.0.0.1:${server.address().port}/`);
+          await tab.goto(urlOf(server));
           // The message is drawn, then logged: once the line is there, so is the message.
-          const deadline = performance.now() + 10000;
-          let lines = [];
-          while (lines.length === 0 && performance.now() < deadline) {
-            await new Promise(resume => setTimeout(resume, 25));
-            lines = await tab.call(() => globalThis.kovConsoleErrors ?? []);
-          }
+          const lines = await loggedErrors(tab);
           assert.equal(lines.length, 1, `${failure.name}: ${JSON.stringify(lines)}`);
           assert.match(lines[0], failure.message, failure.name);
           const now = await until(tab, shown => shown.shown, 'the client area');
@@ -200,20 +224,89 @@ export function engineChecks(name, engine) {
       }
       });
 
-    // The table's checks, the same for every back end, run by the conformance program in the
-    // page's Worker in place of KOV; the input they ask for is a user's, made here.
-    test('the back ends\' conformance table, on the page', async t => {
-      const pageScript = readFileSync(join(site, 'page.js'));
-      const server = await serveFolder(site, 0, path => {
-        if (path === '/page.js') {
-          return Buffer.concat([readFileSync(join(repository, 'tests', 'web', 'conformance', 'ConformancePage.js')), pageScript]);
-        }
-        return ['/kov.js', '/kov.wasm'].includes(path) ? readFileSync(join(conformanceProgram, path)) : undefined;
-      });
+    test('a damaged picture shows its one message in the client area and logs one line', async t => {
+      const damaged = wasmWithDamagedFrame(6);
+      const server = await serveSite(consoleRecorder, path => (path === '/kov.wasm' ? damaged : undefined));
       t.after(() => server.close());
       const tab = await browser.newTab();
       t.after(() => tab.close());
-      await tab.goto(`http://127.0.0.1:${server.address().port}/`);
+      await tab.goto(urlOf(server));
+      const lines = await loggedErrors(tab);
+      assert.equal(lines.length, 1, JSON.stringify(lines));
+      assert.match(lines[0], /^kov: picture 7 of 18 cannot be shown: /);
+      // The message in place of the picture (the page may paint it a moment after the worker logs
+      // the line): light text on black, no frame.
+      await until(tab, now => now.slot === -1, 'no frame on show');
+      const light = await lightPixelsWhereThePictureGoes(tab);
+      assert.ok(light > 100, `only ${light} light pixels where the message goes`);
+      });
+
+    // The pointer, at client-area pixels: the canvas is at the page's top-left corner, at its own
+    // size.
+    test('the pointer over the picture sets a faster pace than the start', async t => {
+      const tab = await openViewerTab(browser, t, url);
+      // Near the top-left corner the pace is the fastest; at the bottom-right it is 26,667 passes.
+      // (Each position differs from the last, wherever an earlier test left the pointer: a move
+      // to where it is already is none.)
+      await tab.move(5, 5);
+      await framesChange(tab, 6, 4500);
+      // The page plays on at the fastest pace: a canvas changed at every picture put once made
+      // WebKit's compositor crash within seconds.
+      const end = performance.now() + 10000;
+      while (performance.now() < end) {
+        await framesChange(tab, 3, 4500);
+      }
+      await tab.move(510, 380);
+      await framesChange(tab, 6, 4500);
+      });
+
+    test('a click enters scrub mode: moves down or level step forward, up steps back; a click leaves it', async t => {
+      const tab = await openViewerTab(browser, t, url);
+      await tab.click(200, 100);
+      await tab.move(200, 120);
+      const held = await heldSlot(tab);
+      await tab.move(200, 140);
+      await untilSlot(tab, held + 1);
+      // Level: across, at the same height (a move to where the pointer is already is none).
+      await tab.move(240, 140);
+      await untilSlot(tab, held + 2);
+      await tab.move(240, 110);
+      await untilSlot(tab, held + 1);
+      // Leaving scrub mode resumes the start's run, at scrub mode's pace of 10 ms a frame.
+      await tab.click(240, 110);
+      await framesChange(tab, 6, 4500);
+      });
+
+    test('a double-click and Esc end the viewer and its Worker; the page starts it again from frame 0', async t => {
+      const server = await serveSite(workerEndCounter);
+      t.after(() => server.close());
+      const tab = await openViewerTab(browser, t, urlOf(server));
+      await tab.doubleClick(200, 100);
+      const panel = await untilEnded(tab);
+      assert.match(panel.text, /KOV has ended/);
+      for (const end of ['Escape', null]) {
+        assert.equal(await tab.call(() => globalThis.kovWorkersEnded), end ? 1 : 2, 'the Worker has ended');
+        const restart = await tab.call(() => document.getElementById('restart').getBoundingClientRect().toJSON());
+        await tab.click(restart.x + restart.width / 2, restart.y + restart.height / 2);
+        const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
+        assert.ok(first.slot <= 1, `started again at frame ${first.slot}`);
+        if (end) {
+          await tab.press(end);
+          await untilEnded(tab);
+        }
+      }
+      await untilSlot(tab, 2, 5000);
+      });
+
+    // The table's checks, the same for every back end, run by the conformance program in the
+    // page's Worker in place of KOV; the input they ask for is a user's, made here.
+    test('the back ends\' conformance table, on the page', async t => {
+      const server = await serveSite(readFileSync(join(repository, 'tests', 'web', 'conformance', 'ConformancePage.js')),
+        path => (['/kov.js', '/kov.wasm'].includes(path) ? readFileSync(join(conformanceProgram, path)) : undefined));
+      t.after(() => server.close());
+      const tab = await browser.newTab();
+      t.after(() => tab.close());
+      await tab.goto(urlOf(server));
       const deadline = performance.now() + 150000;
       let status = null;
       while (status === null) {

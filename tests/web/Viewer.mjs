@@ -85,6 +85,32 @@ export async function justChanged(tab) {
   return (await until(tab, now => now.shown && now.slot >= 0 && now.slot !== before, 'the next frame')).slot;
 }
 
+// Polls until `count` different frames have followed one another, which at the start pace of a
+// frame a second takes `count` seconds: within less, the pace is faster. (A busy machine slows
+// the polls, not the pace, so the count is kept low.)
+export async function framesChange(tab, count, deadlineMs) {
+  let last = await currentSlot(tab);
+  let changes = 0;
+  await until(tab, now => {
+    if (now.shown && now.slot >= 0 && now.slot !== last) {
+      last = now.slot;
+      changes += 1;
+    }
+    return changes >= count;
+  }, `${count} frame changes`, deadlineMs);
+}
+
+// A new tab of `browser` (at `viewport`, where the engine can set one) with the viewer at `url` in
+// its run: frame 0 is on show while the pictures load, and the pointer's pace counts only once
+// the run has begun, with frame 1. The tab is closed when the test `t` ends, however it ends.
+export async function openViewerTab(browser, t, url, viewport) {
+  const tab = await browser.newTab(viewport);
+  t.after(() => tab.close().catch(() => {}));
+  await tab.goto(url);
+  await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
+  return tab;
+}
+
 // Runs in the page: whether the viewer has ended and the page offers to start it again.
 export function endedPanel() {
   return {

@@ -1,20 +1,19 @@
 // Chromium: the engine checks first, then what a test can do there through Chromium's DevTools
-// protocol: the pointer and a finger, a device pixel ratio of 2 and 3, a narrow viewport, the
-// site offline, its requests and its console, a hidden page, a damaged picture.
+// protocol: a device pixel ratio of 2 and 3, a narrow viewport and a finger, the site offline,
+// its requests and its console, a hidden page.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 import {serveFolder} from '../../scripts/static-server.mjs';
 import {startChromium} from './Browsers.mjs';
 import {engineChecks, openEngine} from './EngineChecks.mjs';
-import {site, wasmWithDamagedFrame} from './Frames.mjs';
-import {currentSlot, heldSlot, lightPixelsWhereThePictureGoes, shown, until, untilEnded, untilSlot}
-  from './Viewer.mjs';
+import {site} from './Frames.mjs';
+import {framesChange, heldSlot, openViewerTab, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
 
 const engine = openEngine(startChromium);
 engineChecks('Chromium', engine);
 
-// Client-area pixel (x, y) on a page where the canvas is shown at its own size, at the page's
-// top-left corner.
+// A viewport where the canvas is shown at its own size, at the page's top-left corner: client-area
+// pixel (x, y) is at (x, y).
 const pageWidth = 800;
 const pageHeight = 600;
 
@@ -25,76 +24,12 @@ async function newTab(t, viewport = {width: pageWidth, height: pageHeight}) {
   return tab;
 }
 
-// A tab with the viewer in its run: frame 0 is on show while the pictures load, and the
-// pointer's pace counts only once the run has begun, with frame 1.
-async function openViewer(t, viewport, url = engine.url) {
-  const tab = await newTab(t, viewport);
-  await tab.goto(url);
-  await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
-  return tab;
+// A tab with the viewer in its run, at a viewport of its own when given.
+function openViewer(t, viewport = {width: pageWidth, height: pageHeight}, url = engine.url) {
+  return openViewerTab(engine.browser, t, url, viewport);
 }
 
-// Polls until `count` different frames have followed one another, which at the start pace of a
-// frame a second takes `count` seconds: within less, the pace is faster. (A busy machine slows
-// the polls, not the pace, so the count is kept low.)
-async function framesChange(tab, count, deadlineMs) {
-  let last = await currentSlot(tab);
-  let changes = 0;
-  await until(tab, now => {
-    if (now.shown && now.slot >= 0 && now.slot !== last) {
-      last = now.slot;
-      changes += 1;
-    }
-    return changes >= count;
-  }, `${count} frame changes`, deadlineMs);
-}
-
-describe('Chromium: pointer, touch and the page', () => {
-  test('the pointer over the picture sets a faster pace than the start', async t => {
-    const tab = await openViewer(t);
-    const mouse = tab.page.mouse;
-    // Near the top-left corner the pace is the fastest; at the bottom-right it is 26,667 passes.
-    for (const [x, y] of [[5, 5], [510, 380]]) {
-      await mouse.move(x, y);
-      await framesChange(tab, 6, 4500);
-    }
-  });
-
-  test('a click enters scrub mode: moves down or level step forward, up steps back; a click leaves it', async t => {
-    const tab = await openViewer(t);
-    const mouse = tab.page.mouse;
-    await mouse.click(200, 100);
-    await mouse.move(200, 120);
-    const held = await heldSlot(tab);
-    await mouse.move(200, 140);
-    await untilSlot(tab, held + 1);
-    await mouse.move(200, 140);
-    await untilSlot(tab, held + 2);
-    await mouse.move(200, 110);
-    await untilSlot(tab, held + 1);
-    // Leaving scrub mode resumes the start's run, at scrub mode's pace of 10 ms a frame.
-    await mouse.click(200, 110);
-    await framesChange(tab, 6, 4500);
-  });
-
-  test('a double-click and Esc end the viewer; the page starts it again from frame 0', async t => {
-    const tab = await openViewer(t);
-    await tab.page.mouse.click(200, 100, {count: 2});
-    const panel = await untilEnded(tab);
-    assert.match(panel.text, /KOV has ended/);
-    assert.equal(tab.page.workers().length, 0, 'the worker has ended');
-    for (const end of ['Escape', null]) {
-      await tab.page.click('#restart');
-      const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
-      assert.ok(first.slot <= 1, `started again at frame ${first.slot}`);
-      if (end) {
-        await tab.press(end);
-        await untilEnded(tab);
-      }
-    }
-    await untilSlot(tab, 2, 5000);
-  });
-
+describe('Chromium: scale, touch and the page', () => {
   for (const ratio of [2, 3]) {
     test(`at device pixel ratio ${ratio} every picture pixel is a sharp ${ratio} x ${ratio} block`, async t => {
       const tab = await openViewer(t, {width: pageWidth, height: pageHeight, deviceScaleFactor: ratio});
@@ -197,25 +132,5 @@ describe('Chromium: pointer, touch and the page', () => {
     await tab.page.bringToFront();
     await until(tab, now => now.shown && now.slot >= 0 && now.slot !== held, 'the run going on');
     assert.ok(await puts() > atHide + 1);
-  });
-
-  test('a damaged picture shows its one message in the client area and logs one line', async t => {
-    const damaged = wasmWithDamagedFrame(6);
-    const server = await serveFolder(site, 0, path => (path === '/kov.wasm' ? damaged : undefined));
-    t.after(() => server.close());
-    const tab = await newTab(t);
-    await tab.goto(`http://127.0.0.1:${server.address().port}/`);
-    const message = /^kov: picture 7 of 18 cannot be shown: /;
-    const deadline = performance.now() + 10000;
-    while (!tab.consoleErrors.some(line => message.test(line)) && performance.now() < deadline) {
-      await new Promise(resume => setTimeout(resume, 25));
-    }
-    assert.equal(tab.consoleErrors.length, 1, JSON.stringify(tab.consoleErrors));
-    assert.match(tab.consoleErrors[0], message);
-    // The message in place of the picture (the page may paint it a moment after the worker logs
-    // the line): light text on black, no frame.
-    await until(tab, now => now.slot === -1, 'no frame on show');
-    const inner = await lightPixelsWhereThePictureGoes(tab);
-    assert.ok(inner > 100, `only ${inner} light pixels where the message goes`);
   });
 });
