@@ -1,7 +1,7 @@
 #pragma once
 // The window on a web page, seen from the Worker that runs the program. The page keeps the
-// pictures (each is sent to it once, as it is made) and draws the one put when it next paints; the Worker
-// keeps no pixels. Input that the page posts waits in the Worker's own event queue, which only
+// pictures (each is sent to it once, as it is made) and draws the one put when it next paints;
+// the Worker keeps no pixels. Input that the page posts waits in the Worker's own event queue, which only
 // the pump lets in, while it yields to the Worker's event loop; the pump then hands it on in
 // order of arrival.
 
