@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kov {
+namespace kov::wayland {
 namespace {
 
-using Paths = std::vector<std::filesystem::path>;
+using Paths = std::vector<std::string>;
 
 TEST(KdeSettings, TheDesktopIsKdesWhereTheListNamesIt)
 {
@@ -43,13 +43,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::filesystem::path File(const std::string& name, const std::string& text) const
+    std::string File(const std::string& name, const std::string& text) const
     {
-        const std::filesystem::path path = folder_ / name;
+        const std::string path = folder_ / name;
         std::ofstream(path) << text;
         return path;
     }
-    std::filesystem::path Missing() const { return folder_ / "missing"; }
+    std::string Missing() const { return folder_ / "missing"; }
 
 private:
     std::filesystem::path folder_;
@@ -65,6 +65,10 @@ TEST_F(KdeGlobals, TheFirstFileWithATimeInRangeSetsIt)
     } cases[] = {
         {"[$Version]\nupdate_info=x\n\n[KDE]\nLookAndFeelPackage=org.kde.breeze.desktop\nDoubleClickInterval=700\n", 700},
         {"[KDE]\nDoubleClickInterval=10000\n", 10000},
+        {"[KDE]\n  DoubleClickInterval = 650  \n", 650},
+        // A key given twice: the later one counts, as in KDE's own reader.
+        {"[KDE]\nDoubleClickInterval=900\nDoubleClickInterval=400\n", 400},
+        {"[KDE]\nDoubleClickInterval=400\n[General]\nx=1\n[KDE]\nDoubleClickInterval=450\n", 450},
         // Nothing, or nothing that counts: the system's time.
         {"", 300},
         {"[General]\nDoubleClickInterval=900\n", 300},
@@ -85,4 +89,4 @@ TEST_F(KdeGlobals, TheFirstFileWithATimeInRangeSetsIt)
 }
 
 } // namespace
-} // namespace kov
+} // namespace kov::wayland
