@@ -1,10 +1,13 @@
 // The X11 window as the X server and the window manager see it: its properties, its answers to
 // pings, its pictures kept in the server, screens other than 24-bit true colour with shared
-// memory, and a desktop of double resolution.
+// memory, a desktop of double resolution, and a keyboard lost with the connection.
 
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 #include "KovSession.h"
+#include "PlatformWindow.h"
+#include "X11Keyboard.h"
+#include "XcbConnection.h"
 
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -324,6 +327,33 @@ TEST(X11BareServer, TheWindowTakesTheKeyboardItselfAndKeysReachIt)
         << "the keyboard is at window " << focus << ", not at the program's " << *window;
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0)) << "Esc did not reach the window";
+}
+
+// A keyboard that cannot be read because the connection broke says why the connection broke,
+// as every other request on it does: the server went, or it did not answer and was given up.
+TEST(X11Keyboard, OnABrokenConnectionFailsWithTheConnectionsOwnReason)
+{
+    XSessionOptions options;
+    options.windowManager = false;
+    const XSession x(options);
+    const struct {
+        const char* broken;
+        void (*breakIt)(const x11::XcbConnection&);
+        const char* message;
+    } cases[] = {
+        {"cut", [](const x11::XcbConnection& c) { c.Cut(); }, "lost the connection to the X server"},
+        {"given up", [](const x11::XcbConnection& c) { c.GiveUp(); }, "the X server does not answer"},
+    };
+    for (const auto& each : cases) {
+        const x11::XcbConnection connection(x.Display().c_str());
+        each.breakIt(connection);
+        try {
+            const x11::X11Keyboard keyboard(connection);
+            ADD_FAILURE() << each.broken << ": a keyboard was read over a broken connection";
+        } catch (const DisplayLost& lost) {
+            EXPECT_STREQ(lost.what(), each.message) << each.broken;
+        }
+    }
 }
 
 TEST(X11DoubleResolution, EveryPicturePixelIsASharpTwoByTwoBlockInsideAnEdgeTwiceAsThick)

@@ -44,24 +44,27 @@ private:
     std::thread thread_;
 };
 
-// Runs the call under a watch of AnswerWait.
+// Runs the call under a watch of AnswerWait, and ends the watch once.
 template <typename Call>
 auto WithinAnswerWait(const XcbConnection& connection, Call&& call)
 {
     ServerWatch watch(connection, AnswerWait);
-    try {
-        if constexpr (std::is_void_v<decltype(call())>) {
-            std::forward<Call>(call)();
+    const auto watched = [&] {
+        try {
+            return std::forward<Call>(call)();
+        } catch (...) {
+            // What the cut means comes first; else what the call threw.
             watch.End();
-        } else {
-            auto result = std::forward<Call>(call)();
-            watch.End();
-            return result;
+            throw;
         }
-    } catch (...) {
-        // What the cut means comes first; else what the call threw.
+    };
+    if constexpr (std::is_void_v<decltype(watched())>) {
+        watched();
         watch.End();
-        throw;
+    } else {
+        auto result = watched();
+        watch.End();
+        return result;
     }
 }
 

@@ -40,12 +40,12 @@ XkbStatePtr StateOf(xkb_keymap* keymap, xcb_connection_t* connection, std::int32
     return XkbStatePtr(keymap != nullptr ? xkb_x11_state_new_from_device(keymap, connection, device) : nullptr);
 }
 
-// The keyboard cannot be read: because the server has gone, as its requests then all fail, or
-// for the reason given.
-[[noreturn]] void KeyboardUnreadable(xcb_connection_t* connection, const char* reason)
+// The keyboard cannot be read: because the connection has broken, as its requests then all
+// fail, or for the reason given.
+[[noreturn]] void KeyboardUnreadable(const XcbConnection& connection, const char* reason)
 {
-    if (xcb_connection_has_error(connection) != 0) {
-        throw DisplayLost(ServerLost);
+    if (connection.Broken()) {
+        throw DisplayLost(connection.LostReason());
     }
     throw RuntimeError(reason);
 }
@@ -60,28 +60,29 @@ struct X11Keyboard::Device {
     XkbStatePtr state;
 };
 
-X11Keyboard::Device X11Keyboard::OpenDevice(xcb_connection_t* connection)
+X11Keyboard::Device X11Keyboard::OpenDevice(const XcbConnection& connection)
 {
+    xcb_connection_t* const xcb = connection.Get();
     Device device;
-    if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+    if (xkb_x11_setup_xkb_extension(xcb, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &device.firstEvent,
                                     nullptr) == 0) {
         KeyboardUnreadable(connection, "the X server has no keyboard extension (XKB)");
     }
-    device.id = xkb_x11_get_core_keyboard_device_id(connection);
+    device.id = xkb_x11_get_core_keyboard_device_id(xcb);
     device.context = NewQuietXkbContext();
     if (device.id < 0 || !device.context) {
         KeyboardUnreadable(connection, "cannot read the X server's keyboard");
     }
-    device.keymap = KeymapOf(device.context.get(), connection, device.id);
-    device.state = StateOf(device.keymap.get(), connection, device.id);
+    device.keymap = KeymapOf(device.context.get(), xcb, device.id);
+    device.state = StateOf(device.keymap.get(), xcb, device.id);
     if (!device.keymap || !device.state) {
         KeyboardUnreadable(connection, "cannot read the X server's keyboard map");
     }
     return device;
 }
 
-X11Keyboard::X11Keyboard(xcb_connection_t* connection) : X11Keyboard(connection, OpenDevice(connection)) {}
+X11Keyboard::X11Keyboard(const XcbConnection& connection) : X11Keyboard(connection.Get(), OpenDevice(connection)) {}
 
 X11Keyboard::X11Keyboard(xcb_connection_t* connection, Device device)
     : connection_(connection),

@@ -3,6 +3,7 @@
 // from the server's notifications, so that a key press types what the layout in force gives.
 
 #include "Keyboard.h"
+#include "XcbConnection.h"
 
 #include <xcb/xcb.h>
 
@@ -13,8 +14,9 @@ namespace kov::x11 {
 class X11Keyboard {
 public:
     // Sets up XKB on the connection, reads the keymap and state of the core keyboard and asks
-    // for their changes. Throws RuntimeError when the server has no XKB.
-    explicit X11Keyboard(xcb_connection_t* connection);
+    // for their changes. Throws RuntimeError when the server has no XKB, DisplayLost with the
+    // connection's own reason when the connection is broken.
+    explicit X11Keyboard(const XcbConnection& connection);
 
     // Handles the event if it is one of XKB's: takes a new modifier state in. Returns whether
     // the keymap has changed and must be read again (Reload): a read of many round trips, which
@@ -27,7 +29,7 @@ public:
 
 private:
     struct Device;
-    static Device OpenDevice(xcb_connection_t* connection);
+    static Device OpenDevice(const XcbConnection& connection);
     X11Keyboard(xcb_connection_t* connection, Device device);
 
     xcb_connection_t* connection_;

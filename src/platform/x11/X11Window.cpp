@@ -18,7 +18,6 @@
 #include <array>
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -91,11 +90,9 @@ private:
     void Keep(XcbReply<xcb_generic_event_t> event);
     void AnswerPing(const xcb_client_message_event_t& ping);
     void WaitUntilExposed();
+    // Reads the keyboard's map. xkbcommon waits for its replies as long as it takes, so every
+    // read of it is bounded (WithinAnswerWait).
     void ReadKeyboard();
-    // Runs a read of the keyboard's map: xkbcommon waits for its replies as long as it takes,
-    // so the read is bounded (AnswerWait); a keyboard lost with the connection is reported as
-    // the connection is.
-    void ReadFromKeyboard(const std::function<void()>& read);
     void TakeFocus(const xcb_map_notify_event_t& mapped);
     void Repaint();
     void DrawEdge();
@@ -165,7 +162,10 @@ X11Window::X11Window(const WindowLayout& layout, std::shared_ptr<const XcbConnec
     // One round trip answers both: without either the window would show nothing.
     const XcbReply<xcb_generic_error_t> windowError(xcb_request_check(Xcb(), created));
     const XcbReply<xcb_generic_error_t> gcError(xcb_request_check(Xcb(), gcMade));
-    if (windowError || connection_->Broken()) {
+    if (connection_->Broken()) {
+        throw DisplayLost(connection_->LostReason());
+    }
+    if (windowError) {
         throw RuntimeError("cannot create the window on the X server");
     }
     if (gcError) {
@@ -229,16 +229,7 @@ void X11Window::WaitUntilExposed()
 void X11Window::ReadKeyboard()
 {
     if (!keyboard_ && !withoutKeyboard_) {
-        ReadFromKeyboard([this] { keyboard_.emplace(Xcb()); });
-    }
-}
-
-void X11Window::ReadFromKeyboard(const std::function<void()>& read)
-{
-    try {
-        WithinAnswerWait(*connection_, read);
-    } catch (const DisplayLost&) {
-        throw DisplayLost(connection_->LostReason());
+        WithinAnswerWait(*connection_, [this] { keyboard_.emplace(*connection_); });
     }
 }
 
@@ -428,7 +419,7 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
         break;
     default:
         if (keyboard_ && keyboard_->Handle(event)) {
-            ReadFromKeyboard([this] { keyboard_->Reload(); });
+            WithinAnswerWait(*connection_, [this] { keyboard_->Reload(); });
         }
         break;
     }

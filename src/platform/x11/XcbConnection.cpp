@@ -12,13 +12,15 @@
 
 namespace kov::x11 {
 
-XcbConnection::XcbConnection()
+XcbConnection::XcbConnection(const char* display)
 {
     int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
+    connection_ = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection_) != 0) {
         xcb_disconnect(connection_);
-        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr) {
+            display = std::getenv("DISPLAY");
+        }
         throw NoDisplay(std::string("cannot open display \"") + (display != nullptr ? display : "") + "\"");
     }
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
@@ -95,7 +97,7 @@ void XcbConnection::Cut() const
 
 const char* XcbConnection::LostReason() const
 {
-    return givenUp_ ? "the X server does not answer" : ServerLost;
+    return givenUp_ ? "the X server does not answer" : "lost the connection to the X server";
 }
 
 } // namespace kov::x11

@@ -13,9 +13,6 @@
 
 namespace kov::x11 {
 
-// What the program says when the X server has gone, whichever request found it out.
-inline constexpr char ServerLost[] = "lost the connection to the X server";
-
 // A reply or an error from XCB, freed with free() as XCB requires.
 struct XcbFree {
     void operator()(void* memory) const { std::free(memory); }
@@ -27,8 +24,9 @@ using XcbReply = std::unique_ptr<T, XcbFree>;
 // from several threads itself, so the pictures can be made on worker threads over it.
 class XcbConnection {
 public:
-    // Throws NoDisplay when no X server answers.
-    XcbConnection();
+    // Connects to the display named, or to $DISPLAY's without a name. Throws NoDisplay when no X
+    // server answers.
+    explicit XcbConnection(const char* display = nullptr);
     ~XcbConnection();
     XcbConnection(const XcbConnection&) = delete;
     XcbConnection& operator=(const XcbConnection&) = delete;
