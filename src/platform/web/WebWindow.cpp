@@ -48,7 +48,9 @@ WebWindow::WebWindow(const WindowLayout& layout)
     : picture1_(layout.picture1),
       clientWidth_(layout.clientWidth),
       clientHeight_(layout.clientHeight),
-      scale_(std::clamp(page_.Scale(), 1, MaximumScale))
+      // From 1 to MaximumScale already: the page clamps it, as it sizes its canvas by it
+      // (site/page.js, with the limit from layout.js, which this program's constants write).
+      scale_(page_.Scale())
 {
 }
 

@@ -1,14 +1,11 @@
 // The page around the program: starts it in a Worker (kov.js), draws on the canvas what it sends
 // (the window's edge, the picture put, an error's message), and posts the keys and the pointer to
 // it. The program keeps its own time in the Worker; the page only draws, so its main thread is
-// never busy for long.
+// never busy for long. The client area's size, where the picture goes and the largest scale are
+// the program's own, written at build time into layout.js.
 
-const clientWidth = 516;
-const clientHeight = 386;
-// The picture's top-left corner, inside the 2-pixel sunken edge.
-const pictureLeft = 2;
-const pictureTop = 2;
-const maximumScale = 4;
+import {clientHeight, clientWidth, maximumScale, pictureLeft, pictureTop} from './layout.js';
+
 // The kinds of input, numbered as the program's PageEvent::Kind numbers them.
 const inputKind = {key: 1, buttonDown: 2, buttonUp: 3, move: 4};
 // Keys that type no character of their own, as the program takes them.
@@ -18,10 +15,13 @@ const canvas = document.getElementById('client');
 const endedPanel = document.getElementById('ended');
 const restartButton = document.getElementById('restart');
 // The backing store at device pixels, so that at a device pixel ratio of 2 or 3 every picture
-// pixel is a sharp 2 x 2 or 3 x 3 block.
+// pixel is a sharp 2 x 2 or 3 x 3 block. The program draws at this scale as it is given.
 const scale = Math.min(maximumScale, Math.max(1, Math.floor(window.devicePixelRatio || 1)));
 canvas.width = clientWidth * scale;
 canvas.height = clientHeight * scale;
+// The canvas's size on the page, in CSS pixels (style.css).
+document.documentElement.style.setProperty('--client-width', `${clientWidth}px`);
+document.documentElement.style.setProperty('--client-aspect-ratio', `${clientWidth} / ${clientHeight}`);
 const context = canvas.getContext('2d', {alpha: false});
 
 function imageOf(message) {
