@@ -5,19 +5,26 @@
 // row by row.
 import {execFileSync} from 'node:child_process';
 import {readFileSync} from 'node:fs';
-import {dirname, join} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 export const repository = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const site = join(repository, 'build', 'web', 'site');
+// The web build tested: build/web, or the folder that KOV_WEB_BUILD names.
+const build = process.env.KOV_WEB_BUILD ? resolve(process.env.KOV_WEB_BUILD) : join(repository, 'build', 'web');
+export const site = join(build, 'site');
 // The conformance table's web row, a program to serve in place of the site's kov.js and kov.wasm.
-export const conformanceProgram = join(repository, 'build', 'web', 'conformance');
+export const conformanceProgram = join(build, 'conformance');
 export const frameCount = 18;
 export const pictureWidth = 512;
 export const pictureHeight = 384;
-// The picture's top-left corner in the client area, inside the sunken edge.
-export const pictureLeft = 2;
-export const pictureTop = 2;
+
+// The client area's layout as the program has it, from the site's own layout.js (which its build
+// writes from the program's constants): the client size, the picture's top-left corner inside
+// the sunken edge, the largest scale and the caption. Node takes a file of the site for a CommonJS
+// script, so the module is read as a data: URL, which is always a module.
+const layoutModule = readFileSync(join(site, 'layout.js'), 'utf8');
+export const {caption, clientHeight, clientWidth, maximumScale, pictureLeft, pictureTop} =
+  await import(`data:text/javascript,${encodeURIComponent(layoutModule)}`);
 
 export function frameFile(slot) {
   return join(repository, 'assets', 'frames', `${String(slot + 1).padStart(2, '0')}.jpg`);
@@ -54,15 +61,15 @@ export function expectedFrameHashes() {
 }
 
 // Runs in the page: what the canvas shows where the picture goes, at the page's own scale (the
-// canvas's pixels to a client-area pixel). Gives the hash of the picture's pixels (the top-left
-// pixel of each scale x scale block), whether every block is one colour, the canvas's size, and
-// whether the canvas is on the page at all.
-export function probePicture(left, top, width, height) {
+// canvas's pixels to a client-area pixel, the client area `clientWidth` across). Gives the hash
+// of the picture's pixels (the top-left pixel of each scale x scale block), whether every block is
+// one colour, the canvas's size, and whether the canvas is on the page at all.
+export function probePicture(clientWidth, left, top, width, height) {
   const canvas = document.getElementById('client');
   if (!canvas || canvas.hidden) {
     return {shown: false};
   }
-  const scale = canvas.width / 516;
+  const scale = canvas.width / clientWidth;
   const data = canvas.getContext('2d').getImageData(left * scale, top * scale, width * scale, height * scale).data;
   const rowBytes = width * scale * 4;
   let hash = 0x811c9dc5;

@@ -1,7 +1,7 @@
 // What the tests ask of the viewer on a page, in any engine: which frame it shows, and waits for
 // what they expect, each polled against a deadline.
-import {expectedFrameHashes, frameCount, pictureHeight, pictureLeft, pictureTop, pictureWidth, probePicture}
-  from './Frames.mjs';
+import {clientWidth, expectedFrameHashes, frameCount, pictureHeight, pictureLeft, pictureTop, pictureWidth,
+  probePicture} from './Frames.mjs';
 
 const expectedHashes = expectedFrameHashes();
 const pollInterval = 25;
@@ -14,7 +14,7 @@ export function wrap(slot) {
 // pixels that are no frame), and whether each pixel is a sharp block at the page's scale; or
 // {shown: false} when the canvas is off the page.
 export async function shown(tab) {
-  const probe = await tab.call(probePicture, pictureLeft, pictureTop, pictureWidth, pictureHeight);
+  const probe = await tab.call(probePicture, clientWidth, pictureLeft, pictureTop, pictureWidth, pictureHeight);
   if (!probe.shown) {
     return probe;
   }
@@ -135,14 +135,14 @@ export async function untilEnded(tab, deadlineMs = 5000) {
 }
 
 // How many pixels where the picture goes are light: the text of a message drawn in place of a
-// picture, light on black.
+// picture, light on black (a page at scale 1).
 export function lightPixelsWhereThePictureGoes(tab) {
-  return tab.call(() => {
-    const data = document.getElementById('client').getContext('2d').getImageData(2, 2, 512, 384).data;
+  return tab.call((left, top, width, height) => {
+    const data = document.getElementById('client').getContext('2d').getImageData(left, top, width, height).data;
     let light = 0;
     for (let at = 0; at < data.length; at += 4) {
       light += data[at] > 128 ? 1 : 0;
     }
     return light;
-  });
+  }, pictureLeft, pictureTop, pictureWidth, pictureHeight);
 }

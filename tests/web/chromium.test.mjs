@@ -6,7 +6,7 @@ import {describe, test} from 'node:test';
 import {serveFolder} from '../../scripts/static-server.mjs';
 import {startChromium} from './Browsers.mjs';
 import {engineChecks, openEngine} from './EngineChecks.mjs';
-import {site} from './Frames.mjs';
+import {clientHeight, clientWidth, maximumScale, site} from './Frames.mjs';
 import {framesChange, heldSlot, openViewerTab, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
 
 const engine = openEngine(startChromium);
@@ -30,14 +30,15 @@ function openViewer(t, viewport = {width: pageWidth, height: pageHeight}, url = 
 }
 
 describe('Chromium: scale, touch and the page', () => {
-  for (const ratio of [2, 3]) {
-    test(`at device pixel ratio ${ratio} every picture pixel is a sharp ${ratio} x ${ratio} block`, async t => {
+  // Above the largest scale, the picture stays at the largest.
+  for (const [ratio, scale] of [[2, 2], [3, 3], [maximumScale + 1, maximumScale]]) {
+    test(`at device pixel ratio ${ratio} every picture pixel is a sharp ${scale} x ${scale} block`, async t => {
       const tab = await openViewer(t, {width: pageWidth, height: pageHeight, deviceScaleFactor: ratio});
       const now = await shown(tab);
-      assert.equal(now.canvasWidth, 516 * ratio);
-      assert.equal(now.canvasHeight, 386 * ratio);
+      assert.equal(now.canvasWidth, clientWidth * scale);
+      assert.equal(now.canvasHeight, clientHeight * scale);
       const box = await tab.call(() => document.getElementById('client').getBoundingClientRect().toJSON());
-      assert.deepEqual([box.width, box.height], [516, 386]);
+      assert.deepEqual([box.width, box.height], [clientWidth, clientHeight]);
       const frame = await until(tab, seen => seen.shown && seen.slot >= 1, 'a frame of the run');
       assert.ok(frame.sharp);
       });
@@ -51,7 +52,7 @@ describe('Chromium: scale, touch and the page', () => {
       scrollWidth: document.documentElement.scrollWidth,
     }));
     assert.equal(layout.box.width, width);
-    assert.ok(Math.abs(layout.box.height - width * 386 / 516) < 1);
+    assert.ok(Math.abs(layout.box.height - width * clientHeight / clientWidth) < 1);
     assert.ok(layout.scrollWidth <= width, 'the page does not scroll sideways');
     const finger = tab.page.touchscreen;
     // A tap enters scrub mode; a finger put down elsewhere and moved steps the frames.
