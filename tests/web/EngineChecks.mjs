@@ -7,11 +7,9 @@ import {after, before, describe, test} from 'node:test';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {serveFolder} from '../../scripts/static-server.mjs';
-import {conformanceProgram, repository, site, wasmWithDamagedFrame} from './Frames.mjs';
+import {caption, conformanceProgram, repository, site, wasmWithDamagedFrame} from './Frames.mjs';
 import {currentSlot, framesChange, heldSlot, holds, justChanged, lightPixelsWhereThePictureGoes, openViewerTab, until,
   untilEnded, untilSlot, wrap} from './Viewer.mjs';
-
-export const caption = 'KOV Assembly and Details             Use: SpaceBar + - / * mouse , .        ESC to Quit';
 
 // Runs in the page: the title element's own text (document.title collapses runs of spaces).
 function titleText() {
@@ -103,11 +101,12 @@ export function engineChecks(name, engine) {
       ({browser, url} = engine);
     });
 
+    // The title is written into the page when the build configures it; the caption in layout.js
+    // is the one the program itself has.
     test('the title is the caption, spaces as they are', async t => {
       const tab = await browser.newTab();
       t.after(() => tab.close());
       await tab.goto(url);
-      assert.equal(caption.length, 87);
       assert.equal(await tab.call(titleText), caption);
       });
 
@@ -329,8 +328,12 @@ export function engineChecks(name, engine) {
       }
       const output = (await tab.call(() => globalThis.kovTestOutput)).join('\n');
       assert.equal(status, 0, output);
+      // Every test of the table passed, as many as GoogleTest counted when it started them.
+      const started = output.match(/^\[==========\] Running (\d+) tests? from /m);
+      assert.ok(started, output);
       const passed = output.match(/^\[ {7}OK \] \S+/gm) ?? [];
-      assert.equal(passed.length, 5, output);
+      assert.ok(passed.length > 0, output);
+      assert.equal(passed.length, Number(started[1]), output);
       assert.doesNotMatch(output, /SKIPPED|DISABLED/, output);
       });
   });
