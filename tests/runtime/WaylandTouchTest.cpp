@@ -5,6 +5,7 @@
 #include "InputTranslator.h"
 #include "Layout.h"
 #include "RecordingForm.h"
+#include "RecordingInput.h"
 #include "WaylandTouchPointer.h"
 
 #include <gtest/gtest.h>
@@ -38,28 +39,6 @@ void Apply(wayland::TouchPointer& touch, const std::vector<Touch>& events)
     }
 }
 
-// The back end's input calls, as text.
-class RecordingInput final : public PlatformInput {
-public:
-    std::vector<std::string> calls;
-
-    void KeyTyped(char32_t character) override
-    {
-        calls.push_back("key " + std::to_string(static_cast<std::uint32_t>(character)));
-    }
-    void LeftButtonDown(std::uint32_t timeMs, int x, int y) override
-    {
-        calls.push_back("down " + std::to_string(timeMs) + " " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void LeftButtonUp(int x, int y) override { calls.push_back("up " + std::to_string(x) + " " + std::to_string(y)); }
-    void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t modifiers) override
-    {
-        calls.push_back("move " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(buttons) + " " +
-                        std::to_string(modifiers));
-    }
-    void CloseRequested() override { calls.push_back("close"); }
-};
-
 struct TouchCase {
     const char* what;
     std::vector<Touch> events;
@@ -75,7 +54,7 @@ class TouchAsPointer : public ::testing::TestWithParam<TouchCase> {};
 
 TEST_P(TouchAsPointer, QueuesThePointersMovesAndLeftButton)
 {
-    wayland::InputQueue queue;
+    InputQueue queue;
     wayland::TouchPointer touch(queue);
     Apply(touch, GetParam().events);
     RecordingInput input;
@@ -131,7 +110,7 @@ public:
 // The form's clicks for the touches, through the translator every back end hands its input to.
 std::vector<std::string> Clicks(const std::vector<Touch>& events)
 {
-    wayland::InputQueue queue;
+    InputQueue queue;
     wayland::TouchPointer touch(queue);
     Apply(touch, events);
     NoRuntime runtime;

@@ -4,10 +4,10 @@
 // left button, and pointer moves over the window's own surface (a finger on it is the pointer
 // with the left button held). The pointer and fingers over the window's own title bar go to it.
 
+#include "InputQueue.h"
 #include "Keyboard.h"
 #include "UniqueFd.h"
 #include "WaylandHandles.h"
-#include "WaylandInputQueue.h"
 #include "WaylandKeyRepeat.h"
 #include "WaylandTouchPointer.h"
 

@@ -1,7 +1,5 @@
 #include "WaylandTouchPointer.h"
 
-#include <exception>
-
 namespace kov::wayland {
 
 namespace {
@@ -23,8 +21,8 @@ void TouchPointer::Down(std::int32_t id, std::uint32_t timeMs, int x, int y, std
     x_ = x;
     y_ = y;
     // As a mouse would: the pointer gets there with no button held, then the button goes down.
-    Queue(PointerMovedEvent{x_, y_, 0, modifiers});
-    Queue(ButtonDownEvent{timeMs, x_, y_});
+    queue_.Push(PointerMovedEvent{x_, y_, 0, modifiers});
+    queue_.Push(ButtonDownEvent{timeMs, x_, y_});
 }
 
 void TouchPointer::Motion(std::int32_t id, int x, int y, std::int16_t modifiers) noexcept
@@ -35,7 +33,7 @@ void TouchPointer::Motion(std::int32_t id, int x, int y, std::int16_t modifiers)
     }
     x_ = x;
     y_ = y;
-    Queue(PointerMovedEvent{x_, y_, 1, modifiers});
+    queue_.Push(PointerMovedEvent{x_, y_, 1, modifiers});
 }
 
 void TouchPointer::Up(std::int32_t id) noexcept
@@ -44,7 +42,7 @@ void TouchPointer::Up(std::int32_t id) noexcept
         return;
     }
     finger_.reset();
-    Queue(ButtonUpEvent{x_, y_});
+    queue_.Push(ButtonUpEvent{x_, y_});
 }
 
 void TouchPointer::Cancel() noexcept
@@ -53,16 +51,7 @@ void TouchPointer::Cancel() noexcept
         return;
     }
     finger_.reset();
-    Queue(ButtonUpEvent{Outside, Outside});
-}
-
-void TouchPointer::Queue(const InputEvent& event) noexcept
-{
-    try {
-        queue_.Push(event);
-    } catch (const std::exception&) {
-        // No memory for it: this event is lost.
-    }
+    queue_.Push(ButtonUpEvent{Outside, Outside});
 }
 
 } // namespace kov::wayland

@@ -6,7 +6,7 @@
 // nothing. A touch the compositor cancels (it took the touch over for a gesture of its own)
 // ends without a click.
 
-#include "WaylandInputQueue.h"
+#include "InputQueue.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,10 +31,6 @@ public:
     void Cancel() noexcept;
 
 private:
-    // Queues the event; without the memory for it, the event is lost, as the listeners that call
-    // this must not throw.
-    void Queue(const InputEvent& event) noexcept;
-
     InputQueue& queue_;
     std::optional<std::int32_t> finger_; // the finger that is the pointer, while it is down
     int x_ = 0;

@@ -1,12 +1,12 @@
 #include "wayland/OpenWindow.h"
 
+#include "InputQueue.h"
 #include "KdeSettings.h"
 #include "MessageImage.h"
 #include "OwnPicture.h"
 #include "WaylandConnection.h"
 #include "WaylandCursor.h"
 #include "WaylandToplevel.h"
-#include "WaylandInputQueue.h"
 #include "WaylandOutputs.h"
 #include "WaylandShmPicture.h"
 #include "WaylandGlobals.h"

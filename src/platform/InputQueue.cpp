@@ -1,11 +1,12 @@
-#include "WaylandInputQueue.h"
+#include "InputQueue.h"
 
 #include <utility>
 
-namespace kov::wayland {
+namespace kov {
 
 namespace {
 
+// Hands one event to the input member it stands for.
 struct Handing {
     PlatformInput& input;
     void operator()(const KeyTypedEvent& e) const { input.KeyTyped(e.character); }
@@ -30,4 +31,4 @@ void InputQueue::Deliver(PlatformInput& input)
     }
 }
 
-} // namespace kov::wayland
+} // namespace kov

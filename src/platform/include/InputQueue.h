@@ -1,7 +1,8 @@
 #pragma once
-// Input as the compositor's events report it, held until the pump hands it on. The listeners
-// run inside libwayland's C code, which an exception must never cross, and the handlers it goes
-// to may end the program by throwing: so listeners only queue, and the pump delivers.
+// Input as a back end records it, held until the pump hands it on. The back ends record where
+// nothing may be thrown (inside libwayland's listeners, a window procedure that the system
+// calls, the page's messages) and the handlers the input goes to may end the program by
+// throwing: so recording only queues, and the pump delivers.
 
 #include "PlatformWindow.h"
 
@@ -10,7 +11,7 @@
 #include <exception>
 #include <variant>
 
-namespace kov::wayland {
+namespace kov {
 
 struct KeyTypedEvent {
     char32_t character;
@@ -36,6 +37,7 @@ using InputEvent = std::variant<KeyTypedEvent, ButtonDownEvent, ButtonUpEvent, P
 
 class InputQueue {
 public:
+    // Queues the event; without the memory for it, the failure is kept for Deliver to throw.
     void Push(const InputEvent& event) noexcept
     {
         Guard([&] {
@@ -45,13 +47,15 @@ public:
     }
     // Whether a close request waits for the next delivery.
     bool HoldsClose() const { return closes_ > 0; }
+    // Whether any event waits for the next delivery.
+    bool Empty() const { return events_.empty(); }
     // Hands the events to the input in order of arrival. Each leaves the queue before its
     // handler runs: when a handler throws, the events after it wait for the next delivery.
-    // First throws what a listener threw (the first of them), if one did.
+    // First throws what a recording threw (the first of them), if one did.
     void Deliver(PlatformInput& input);
 
-    // Runs a listener's work; what it throws (no memory left, say) is kept for Deliver to throw
-    // again, out of libwayland's reach.
+    // Runs a recording's work; what it throws (no memory left, say) is kept for Deliver to throw
+    // again, out of reach of the C code that called the recording.
     template <typename Work>
     void Guard(Work&& work) noexcept
     {
@@ -70,4 +74,4 @@ private:
     std::exception_ptr failure_;
 };
 
-} // namespace kov::wayland
+} // namespace kov
