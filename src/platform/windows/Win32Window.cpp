@@ -2,6 +2,7 @@
 
 #include "AppId.h"
 #include "DibPicture.h"
+#include "InputQueue.h"
 #include "MessageImage.h"
 #include "OwnPicture.h"
 #include "TerminationRequest.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -131,15 +131,10 @@ std::int16_t ModifiersOf(WPARAM flags)
     return static_cast<std::int16_t>(modifiers);
 }
 
-// Input as the window procedure records it, for the next pump.
-struct QueuedInput {
-    enum class Kind { Key, Down, Up, Move, Close } kind;
-    char32_t character = 0;
-    std::uint32_t timeMs = 0;
-    int x = 0;
-    int y = 0;
-    std::int16_t buttons = 0;
-    std::int16_t modifiers = 0;
+// A client-area pixel, as pointer input reports it.
+struct ClientPixel {
+    int x;
+    int y;
 };
 
 class Win32Window final : public PlatformWindow {
@@ -164,9 +159,10 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void Record(QueuedInput input) noexcept;
     void RecordCharacter(wchar_t unit) noexcept;
-    void RecordPointer(QueuedInput::Kind kind, WPARAM flags, LPARAM position) noexcept;
+    // The client-area pixel of a mouse message's position: outside the client area too (left of
+    // it negative) while the mouse is captured.
+    ClientPixel PixelAt(LPARAM position) const;
     // Dispatches the waiting messages to the window procedure, at most `most` of them.
     void DispatchWaiting(int most) noexcept;
     // Window pixels a client-area pixel takes at this DPI, on the monitor the window is on.
@@ -198,9 +194,8 @@ private:
     // nearby change, and those are not passed on.
     std::optional<LPARAM> lastMove_;
     WindowIcons icons_;
-    std::deque<QueuedInput> queued_;
-    // A close request is among the input queued.
-    bool closeQueued_ = false;
+    // Input as the window procedure records it, for the next pump.
+    InputQueue queue_;
 };
 
 void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
@@ -384,7 +379,7 @@ bool Win32Window::ReadInput() noexcept
     // A bound keeps the busy wait's check short against a flood; the rest waits in the queue.
     constexpr int MostMessages = 256;
     DispatchWaiting(MostMessages);
-    return closeQueued_;
+    return queue_.HoldsClose();
 }
 
 void Win32Window::Pump(PlatformInput& input)
@@ -392,49 +387,17 @@ void Win32Window::Pump(PlatformInput& input)
     // Enough for any burst a user makes; more waits for the next pump, in order.
     constexpr int MostMessages = 4096;
     DispatchWaiting(MostMessages);
-    // A handler may end the program: each input leaves the queue before it is handed on.
-    closeQueued_ = false;
-    while (!queued_.empty()) {
-        const QueuedInput next = queued_.front();
-        queued_.pop_front();
-        switch (next.kind) {
-        case QueuedInput::Kind::Key:
-            input.KeyTyped(next.character);
-            break;
-        case QueuedInput::Kind::Down:
-            input.LeftButtonDown(next.timeMs, next.x, next.y);
-            break;
-        case QueuedInput::Kind::Up:
-            input.LeftButtonUp(next.x, next.y);
-            break;
-        case QueuedInput::Kind::Move:
-            input.PointerMoved(next.x, next.y, next.buttons, next.modifiers);
-            break;
-        case QueuedInput::Kind::Close:
-            input.CloseRequested();
-            break;
-        }
-    }
+    queue_.Deliver(input);
 }
 
 bool Win32Window::AwaitInput(std::chrono::milliseconds limit)
 {
-    if (!queued_.empty()) {
+    if (!queue_.Empty()) {
         return true;
     }
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max<std::int64_t>(limit.count(), 0)),
                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return true;
-}
-
-void Win32Window::Record(QueuedInput input) noexcept
-{
-    try {
-        queued_.push_back(input);
-        closeQueued_ = closeQueued_ || input.kind == QueuedInput::Kind::Close;
-    } catch (const std::bad_alloc&) {
-        // No memory to keep it in: this input is dropped, the window goes on.
-    }
 }
 
 void Win32Window::RecordCharacter(wchar_t unit) noexcept
@@ -451,18 +414,12 @@ void Win32Window::RecordCharacter(wchar_t unit) noexcept
         character = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xd800) << 10) + (unit - 0xdc00);
     }
     highSurrogate_ = 0;
-    Record({.kind = QueuedInput::Kind::Key, .character = HalfWidth(character)});
+    queue_.Push(KeyTypedEvent{HalfWidth(character)});
 }
 
-void Win32Window::RecordPointer(QueuedInput::Kind kind, WPARAM flags, LPARAM position) noexcept
+ClientPixel Win32Window::PixelAt(LPARAM position) const
 {
-    // Outside the client area too (left of it negative) while the mouse is captured.
-    Record({.kind = kind,
-            .timeMs = static_cast<std::uint32_t>(GetMessageTime()),
-            .x = Unscaled(GET_X_LPARAM(position), scale_),
-            .y = Unscaled(GET_Y_LPARAM(position), scale_),
-            .buttons = ButtonsOf(flags),
-            .modifiers = ModifiersOf(flags)});
+    return {Unscaled(GET_X_LPARAM(position), scale_), Unscaled(GET_Y_LPARAM(position), scale_)};
 }
 
 // The window object comes with the window's creation, and is kept in the window's user data.
@@ -496,26 +453,31 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         RecordCharacter(static_cast<wchar_t>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
         // The second press of a double-click is a press like the first: the runtime counts them.
         SetCapture(window_);
-        RecordPointer(QueuedInput::Kind::Down, wParam, lParam);
+        const ClientPixel at = PixelAt(lParam);
+        queue_.Push(ButtonDownEvent{static_cast<std::uint32_t>(GetMessageTime()), at.x, at.y});
         return 0;
-    case WM_LBUTTONUP:
+    }
+    case WM_LBUTTONUP: {
         ReleaseCapture();
-        RecordPointer(QueuedInput::Kind::Up, wParam, lParam);
+        const ClientPixel at = PixelAt(lParam);
+        queue_.Push(ButtonUpEvent{at.x, at.y});
         return 0;
+    }
     case WM_MOUSEMOVE:
         if (lastMove_ != lParam) {
             lastMove_ = lParam;
-            RecordPointer(QueuedInput::Kind::Move, wParam, lParam);
+            const ClientPixel at = PixelAt(lParam);
+            queue_.Push(PointerMovedEvent{at.x, at.y, ButtonsOf(wParam), ModifiersOf(wParam)});
         }
         return 0;
     case WM_CLOSE:
         // The title bar's button, Alt+F4, the system menu or another program: the program ends
         // as it does on a close request, from the next pump (which follows at once when this
         // came during the busy wait).
-        Record({.kind = QueuedInput::Kind::Close});
+        queue_.Push(CloseEvent{});
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -524,7 +486,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // to end now, as on a termination signal, and at the latest at the next pump.
         if (wParam != 0) {
             RequestTermination();
-            Record({.kind = QueuedInput::Kind::Close});
+            queue_.Push(CloseEvent{});
         }
         return 0;
     case WM_GETDPISCALEDSIZE: {
