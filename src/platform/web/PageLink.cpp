@@ -17,6 +17,13 @@ int kov_take_event(std::int32_t* fields);
 
 namespace kov::web {
 
+namespace {
+
+// The kinds of input, as PageLink.js numbers them.
+enum class PageEventKind : std::int32_t { Key = 1, ButtonDown = 2, ButtonUp = 3, Move = 4 };
+
+} // namespace
+
 int PageLink::Scale() const
 {
     return kov_page_scale();
@@ -62,35 +69,26 @@ void PageLink::AwaitInput(std::chrono::milliseconds limit)
     kov_await_input(static_cast<int>(limit.count()));
 }
 
-std::optional<PageEvent> PageLink::TakeEvent()
+void PageLink::TakeEvents(InputQueue& queue)
 {
     std::int32_t fields[5] = {};
-    if (kov_take_event(fields) == 0) {
-        return std::nullopt;
+    while (kov_take_event(fields) != 0) {
+        switch (static_cast<PageEventKind>(fields[0])) {
+        case PageEventKind::Key:
+            queue.Push(KeyTypedEvent{static_cast<char32_t>(fields[1])});
+            break;
+        case PageEventKind::ButtonDown:
+            queue.Push(ButtonDownEvent{static_cast<std::uint32_t>(fields[1]), fields[2], fields[3]});
+            break;
+        case PageEventKind::ButtonUp:
+            queue.Push(ButtonUpEvent{fields[1], fields[2]});
+            break;
+        case PageEventKind::Move:
+            queue.Push(PointerMovedEvent{fields[1], fields[2], static_cast<std::int16_t>(fields[3]),
+                                         static_cast<std::int16_t>(fields[4])});
+            break;
+        }
     }
-    PageEvent event{};
-    event.kind = static_cast<PageEvent::Kind>(fields[0]);
-    switch (event.kind) {
-    case PageEvent::Kind::Key:
-        event.character = static_cast<char32_t>(fields[1]);
-        break;
-    case PageEvent::Kind::ButtonDown:
-        event.timeMs = static_cast<std::uint32_t>(fields[1]);
-        event.x = fields[2];
-        event.y = fields[3];
-        break;
-    case PageEvent::Kind::ButtonUp:
-        event.x = fields[1];
-        event.y = fields[2];
-        break;
-    case PageEvent::Kind::Move:
-        event.x = fields[1];
-        event.y = fields[2];
-        event.buttons = static_cast<std::int16_t>(fields[3]);
-        event.modifiers = static_cast<std::int16_t>(fields[4]);
-        break;
-    }
-    return event;
 }
 
 } // namespace kov::web

@@ -2,25 +2,13 @@
 // The Worker's messages to and from the page that shows the window (PageLink.js on the Worker's
 // side). Pixels go to the page as R, G, B, A bytes, rows packed, as a canvas takes them.
 
+#include "InputQueue.h"
+
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace kov::web {
-
-// One input event that the page posted, as it waits in the Worker's queue.
-struct PageEvent {
-    // The numbers PageLink.js gives them.
-    enum class Kind : std::int32_t { Key = 1, ButtonDown = 2, ButtonUp = 3, Move = 4 };
-    Kind kind;
-    char32_t character = 0; // Key
-    std::uint32_t timeMs = 0; // ButtonDown: the page's clock
-    int x = 0;                // ButtonDown, ButtonUp, Move: client-area pixels
-    int y = 0;
-    std::int16_t buttons = 0;   // Move
-    std::int16_t modifiers = 0; // Move
-};
 
 class PageLink {
 public:
@@ -45,8 +33,9 @@ public:
     void YieldToPage();
     // Waits in the Worker's event loop until input comes or the limit has passed.
     void AwaitInput(std::chrono::milliseconds limit);
-    // The oldest input waiting, taken out of the queue; none when it is empty.
-    std::optional<PageEvent> TakeEvent();
+    // Moves the input waiting in the Worker's queue, in order, into the queue for the pump: keys,
+    // presses at the page's clock, and positions in client-area pixels.
+    void TakeEvents(InputQueue& queue);
 };
 
 } // namespace kov::web

@@ -46,7 +46,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The event is the page's array: its kind (as PageEvent::Kind numbers them), then its values.
+  // The event is the page's array: its kind (as PageLink.cpp numbers them), then its values.
   kov_take_event: function(fields) {
     const event = kovPage.events.shift();
     if (event === undefined) {

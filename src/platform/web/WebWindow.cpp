@@ -126,22 +126,8 @@ void WebWindow::Pump(PlatformInput& input)
 {
     SendHeldBack();
     page_.YieldToPage();
-    while (const std::optional<PageEvent> event = page_.TakeEvent()) {
-        switch (event->kind) {
-        case PageEvent::Kind::Key:
-            input.KeyTyped(event->character);
-            break;
-        case PageEvent::Kind::ButtonDown:
-            input.LeftButtonDown(event->timeMs, event->x, event->y);
-            break;
-        case PageEvent::Kind::ButtonUp:
-            input.LeftButtonUp(event->x, event->y);
-            break;
-        case PageEvent::Kind::Move:
-            input.PointerMoved(event->x, event->y, event->buttons, event->modifiers);
-            break;
-        }
-    }
+    page_.TakeEvents(queue_);
+    queue_.Deliver(input);
 }
 
 void WebWindow::Hide()
@@ -176,6 +162,10 @@ void WebWindow::ShowError(const std::string& message)
 
 bool WebWindow::AwaitInput(std::chrono::milliseconds limit)
 {
+    // What a handler that threw left in the window's queue is input pending already.
+    if (!queue_.Empty()) {
+        return true;
+    }
     page_.AwaitInput(limit);
     return true;
 }

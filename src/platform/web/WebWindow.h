@@ -1,10 +1,11 @@
 #pragma once
 // The window on a web page, seen from the Worker that runs the program. The page keeps the
 // pictures (each is sent to it once, as it is made) and draws the one put when it next paints;
-// the Worker keeps no pixels. Input that the page posts waits in the Worker's own event queue, which only
-// the pump lets in, while it yields to the Worker's event loop; the pump then hands it on in
-// order of arrival.
+// the Worker keeps no pixels. Input that the page posts waits in the Worker's own event queue,
+// which only the pump lets in, while it yields to the Worker's event loop; the pump then moves it
+// into the window's input queue and hands it on in order of arrival.
 
+#include "InputQueue.h"
 #include "PageLink.h"
 #include "PlatformWindow.h"
 #include "WindowLayout.h"
@@ -54,6 +55,7 @@ private:
     std::vector<std::uint8_t> Canvas(int width, int height) const;
 
     PageLink page_;
+    InputQueue queue_; // the page's input, taken by the pump, until it is handed on
     SurfaceLayout picture1_;
     int clientWidth_;
     int clientHeight_;

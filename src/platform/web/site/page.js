@@ -6,7 +6,7 @@
 
 import {clientHeight, clientWidth, maximumScale, pictureLeft, pictureTop} from './layout.js';
 
-// The kinds of input, numbered as the program's PageEvent::Kind numbers them.
+// The kinds of input, numbered as the program's PageLink.cpp numbers them.
 const inputKind = {key: 1, buttonDown: 2, buttonUp: 3, move: 4};
 // Keys that type no character of their own, as the program takes them.
 const namedKeys = new Map([['Escape', 27], ['Enter', 13], ['Backspace', 8], ['Tab', 9]]);
