@@ -37,12 +37,14 @@ Bytes readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(CommittedFrames, AreExactlyTheEighteenNumberedPictures) {
+// The pictures, and beside them the sentences that say what each shows (the renderer's tests
+// check those).
+TEST(CommittedFrames, AreExactlyTheEighteenNumberedPicturesAndTheirDescriptions) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(kFramesDir)) {
         names.insert(entry.path().filename().string());
     }
-    std::set<std::string> expected;
+    std::set<std::string> expected{"descriptions.txt"};
     for (int n = 1; n <= kFrameCount; ++n) expected.insert(framePath(n).filename().string());
     EXPECT_EQ(names, expected);
 }

@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "assembly.h"
 #include "camera.h"
@@ -93,6 +99,31 @@ TEST_F(StoryboardTest, CameraTurnsAFewDegreesPerSlotAndLooksDownAtTheAssembly) {
 TEST_F(StoryboardTest, RejectsSlotsOutsideTheSequence) {
     EXPECT_THROW(slot(-1), std::out_of_range);
     EXPECT_THROW(slot(kSlotCount), std::out_of_range);
+    EXPECT_THROW(slotDescription(-1), std::out_of_range);
+    EXPECT_THROW(slotDescription(kSlotCount), std::out_of_range);
+}
+
+// Each slot is told in one sentence of its own, short enough for a screen reader to say while
+// the frame is held; the program builds in the committed file, so it must be what framegen
+// writes from the storyboard, line N for slot N-1.
+TEST(Descriptions, EachSlotHasAShortSentenceOfItsOwnAndTheCommittedFileIsWhatFramegenWrites) {
+    std::set<std::string_view> distinct;
+    std::string expected;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const std::string_view sentence = slotDescription(i);
+        EXPECT_FALSE(sentence.empty()) << "slot " << i;
+        EXPECT_LT(sentence.size(), 100u) << "slot " << i << ": " << sentence;
+        EXPECT_EQ(sentence.find_first_of("\n\r"), std::string_view::npos) << "slot " << i;
+        distinct.insert(sentence);
+        expected.append(sentence).append("\n");
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kSlotCount));
+    EXPECT_EQ(descriptionsText(), expected);
+
+    std::ifstream committed(std::filesystem::path(KOV_FRAMES_DIR) / "descriptions.txt", std::ios::binary);
+    ASSERT_TRUE(committed) << "no assets/frames/descriptions.txt: run framegen --descriptions";
+    const std::string text{std::istreambuf_iterator<char>(committed), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, expected) << "assets/frames/descriptions.txt differs from the storyboard: run framegen --descriptions";
 }
 
 TEST(Camera, ProjectsPointsOnAPixelRayBackToThatPixel) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace kov::test {
@@ -29,6 +30,23 @@ TEST(EmbeddedFrames, EachFileIsBuiltInByteForByteInItsPlace)
     }
     EXPECT_THROW(EmbeddedFrame(0), std::out_of_range);
     EXPECT_THROW(EmbeddedFrame(19), std::out_of_range);
+}
+
+// Line N of the committed descriptions.txt is file N's sentence, its line end left off.
+TEST(EmbeddedFrames, EachFilesSentenceIsBuiltInFromItsLine)
+{
+    std::ifstream file(KOV_FRAMES_DIR + std::string("/descriptions.txt"));
+    ASSERT_TRUE(file);
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        ASSERT_LE(number, FrameCount) << "a line too many: " << line;
+        EXPECT_EQ(EmbeddedDescription(number), line) << number;
+    }
+    EXPECT_EQ(number, FrameCount);
+    EXPECT_THROW(EmbeddedDescription(0), std::out_of_range);
+    EXPECT_THROW(EmbeddedDescription(19), std::out_of_range);
 }
 
 TEST(JpegDecoder, DecodesEveryFrameToItsSizeInTheRequestedByteOrder)

@@ -1,12 +1,15 @@
 // framegen: renders the 18 pictures of the coupling being taken apart.
 //
 //   framegen FRAMES_DIR DOCS_DIR [--threads N]
+//   framegen --descriptions FRAMES_DIR
 //   framegen --icons ICON_ROOT [--threads N]
 //   framegen --windows-icons ICON_ROOT [--threads N]
 //   framegen --web-icons DIR [--threads N]
 //
-// Writes FRAMES_DIR/01.jpg ... 18.jpg (file N shows slot N-1) and the
-// contact sheet DOCS_DIR/frames.png; or, with --icons, the application icon
+// Writes FRAMES_DIR/01.jpg ... 18.jpg (file N shows slot N-1), the sentences
+// that say what they show (FRAMES_DIR/descriptions.txt, line N for file N) and
+// the contact sheet DOCS_DIR/frames.png; or, with --descriptions, the
+// sentences alone (they take no rendering); or, with --icons, the application icon
 // as ICON_ROOT/<N>x<N>/apps/org.kov.KOV.png for each icon size; or, with
 // --windows-icons, the same for the sizes that only the Windows program's icon has; or, with
 // --web-icons, the site's icons DIR/icon-<N>.png in the web app's sizes.
@@ -44,6 +47,7 @@ struct Options {
     std::filesystem::path iconRoot; // set: write the icons only
     std::span<const int> iconSizes = kIconSizes;
     std::filesystem::path webIconDir; // set: write the site's icons only
+    bool descriptionsOnly = false;
     int threads = 1;
 };
 
@@ -62,14 +66,19 @@ Options parse(int argc, char** argv) {
             options.iconSizes = kWindowsOnlyIconSizes;
         } else if (arg == "--web-icons" && i + 1 < argc) {
             options.webIconDir = argv[++i];
+        } else if (arg == "--descriptions" && i + 1 < argc) {
+            options.descriptionsOnly = true;
+            options.framesDir = argv[++i];
         } else if (arg.starts_with("-")) {
             throw std::invalid_argument("unknown option " + arg);
         } else {
             positional.push_back(arg);
         }
     }
-    if (!options.iconRoot.empty() || !options.webIconDir.empty()) {
-        if (!positional.empty()) throw std::invalid_argument("--icons and --web-icons take no other directories");
+    if (!options.iconRoot.empty() || !options.webIconDir.empty() || options.descriptionsOnly) {
+        if (!positional.empty()) {
+            throw std::invalid_argument("--descriptions, --icons and --web-icons take no other directories");
+        }
         return options;
     }
     if (positional.size() != 2) throw std::invalid_argument("expected FRAMES_DIR and DOCS_DIR");
@@ -106,6 +115,13 @@ void writeWebIcons(const Options& options) {
     }
 }
 
+void writeDescriptions(const std::filesystem::path& framesDir) {
+    const std::string text = descriptionsText();
+    const std::filesystem::path path = framesDir / "descriptions.txt";
+    writeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::cout << path.string() << "  " << kSlotCount << " sentences\n";
+}
+
 void run(const Options& options) {
     if (!options.iconRoot.empty()) {
         writeIcons(options);
@@ -116,6 +132,8 @@ void run(const Options& options) {
         return;
     }
     std::filesystem::create_directories(options.framesDir);
+    writeDescriptions(options.framesDir);
+    if (options.descriptionsOnly) return;
     std::filesystem::create_directories(options.docsDir);
     const Assembly assembly;
     RenderSettings settings;
@@ -150,6 +168,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << "framegen: " << error.what() << '\n';
         std::cerr << "usage: framegen FRAMES_DIR DOCS_DIR [--threads N]\n"
+                     "       framegen --descriptions FRAMES_DIR\n"
                      "       framegen --icons ICON_ROOT [--threads N]\n"
                      "       framegen --windows-icons ICON_ROOT [--threads N]\n"
                      "       framegen --web-icons DIR [--threads N]\n";

@@ -1,6 +1,9 @@
 #pragma once
-// What each of the 18 slots shows: which parts, where, the cutaway and the camera.
+// What each of the 18 slots shows: which parts, where, the cutaway and the camera, and the
+// sentence that says it in words.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "assembly.h"
@@ -40,5 +43,13 @@ struct Slot {
 
 // Slot 0..17 of the sequence; throws std::out_of_range for any other index.
 Slot storyboardSlot(const Assembly& assembly, int index);
+
+// The sentence that says what slot 0..17 shows, under 100 characters; throws std::out_of_range
+// for any other index.
+std::string_view slotDescription(int index);
+
+// The file written beside the pictures, descriptions.txt: the slots' sentences in slot order, one
+// a line. The program builds it in and tells screen readers the frame on show with it.
+std::string descriptionsText();
 
 } // namespace kov::framegen
