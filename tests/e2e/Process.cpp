@@ -14,6 +14,7 @@
 #include <iterator>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <sys/wait.h>
@@ -286,6 +287,19 @@ int MappingsNamed(const std::string& name, pid_t pid)
         count += line.find(name) != std::string::npos ? 1 : 0;
     }
     return count;
+}
+
+std::optional<std::filesystem::path> OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 bool MayDoWithoutWhatIsMissing()

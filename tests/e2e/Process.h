@@ -2,6 +2,7 @@
 // Child processes for end-to-end tests: spawn, wait against a deadline, read output.
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -109,6 +110,9 @@ int MappingsNamed(const std::string& name, pid_t pid);
 std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& word);
 // Only the clicks and double-clicks among an input echo's lines.
 std::vector<std::string> Clicks(const std::vector<std::string>& lines);
+
+// Where the program is on PATH, if it is there.
+std::optional<std::filesystem::path> OnPath(const std::string& program);
 
 // Whether a test may skip for want of something the machine lacks (a compositor, the test user,
 // a cursor theme): only where a developer runs the tests by hand. The test command installs all

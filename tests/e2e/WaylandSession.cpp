@@ -181,19 +181,6 @@ const CompositorKind& KindOf(Compositor compositor)
     throw std::logic_error("no such compositor");
 }
 
-std::optional<std::filesystem::path> OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
 // The name of the socket in the folder whose name starts so, if there is one.
 std::optional<std::string> SocketIn(const std::string& folder, const std::string& start)
 {
