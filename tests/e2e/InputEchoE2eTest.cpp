@@ -5,11 +5,15 @@
 #include "TypedKeys.h"
 #include "XSession.h"
 #include "XSettingsWriter.h"
+#include "XcbConnection.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string_view>
 
 namespace kov::test {
@@ -91,6 +95,22 @@ TEST_F(InputEcho, DoubleClicksAreToldByWhenThePressesHappenedNotWhenTheyWereRead
     }
 }
 
+// The atom of the name on the connection, made if it does not exist yet.
+xcb_atom_t AtomNamed(xcb_connection_t* connection, std::string_view name)
+{
+    const x11::XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+
+// The window that owns the selection; XCB_NONE while none does.
+xcb_window_t SelectionOwner(xcb_connection_t* connection, xcb_atom_t selection)
+{
+    const x11::XcbReply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return reply ? reply->owner : XCB_NONE;
+}
+
 // The desktop's settings manager, as far as the double-click goes: while it lives, it owns the
 // screen's XSETTINGS selection and publishes the settings on its window, as a settings daemon
 // does.
@@ -106,15 +126,12 @@ public:
         const xcb_window_t window = xcb_generate_id(connection_);
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        const xcb_atom_t property = Atom("_XSETTINGS_SETTINGS");
+        const xcb_atom_t property = AtomNamed(connection_, "_XSETTINGS_SETTINGS");
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, property, 8,
                             static_cast<std::uint32_t>(settings.size()), settings.data());
-        const xcb_atom_t selection = Atom("_XSETTINGS_S0");
+        const xcb_atom_t selection = AtomNamed(connection_, "_XSETTINGS_S0");
         xcb_set_selection_owner(connection_, window, selection, XCB_CURRENT_TIME);
-        xcb_get_selection_owner_reply_t* owner =
-            xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr);
-        owns_ = owner != nullptr && owner->owner == window;
-        std::free(owner);
+        owns_ = SelectionOwner(connection_, selection) == window;
     }
     ~SettingsManager() { xcb_disconnect(connection_); }
     SettingsManager(const SettingsManager&) = delete;
@@ -123,15 +140,6 @@ public:
     bool Owns() const { return owns_; }
 
 private:
-    xcb_atom_t Atom(std::string_view name) const
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return atom;
-    }
-
     xcb_connection_t* connection_;
     bool owns_ = false;
 };
@@ -169,6 +177,102 @@ TEST_F(InputEcho, DoubleClicksFollowTheDesktopsSettings)
         ASSERT_TRUE(x.Xdotool(commands)) << what;
         EXPECT_EQ(Clicks(lines->Until("key 27")), setting.expected) << what;
         EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0)) << what;
+    }
+}
+
+// Debian's xsettingsd as the desktop's settings manager on the test's display, publishing what
+// a config file of the test's own says: a manager that is not the tests' own writer. Watched on
+// a connection of the test's own.
+class Xsettingsd {
+public:
+    Xsettingsd(const XSession& x, const std::string& config)
+        : folder_("kov-xsettingsd"),
+          connection_(x.Display().c_str()),
+          selection_(AtomNamed(connection_.Get(), "_XSETTINGS_S0")),
+          settings_(AtomNamed(connection_.Get(), "_XSETTINGS_SETTINGS"))
+    {
+        const std::string path = folder_.Path() + "/xsettingsd.conf";
+        std::ofstream(path) << config;
+        int out = -1;
+        process_ = x.Start({"xsettingsd", "--config", path}, &out, true);
+        output_ = std::make_unique<OutputLines>(out);
+    }
+
+    // Whether a manager owns screen 0's XSETTINGS selection and has settings on its window.
+    bool Publishes() const
+    {
+        const xcb_window_t owner = SelectionOwner(connection_.Get(), selection_);
+        if (owner == XCB_NONE) {
+            return false;
+        }
+        // None of the value is asked for: the reply tells how long it is.
+        const x11::XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+            connection_.Get(), xcb_get_property(connection_.Get(), 0, owner, settings_, settings_, 0, 0), nullptr));
+        return property && property->type == settings_ && property->bytes_after > 0;
+    }
+    // What it has written (its log goes to its standard error), for a failure's message.
+    std::string Said()
+    {
+        std::string said;
+        while (const auto line = output_->Next(200ms)) {
+            said += *line + "\n";
+        }
+        return said;
+    }
+    // Ends it as a session's end does (SIGTERM); true once it has ended and the selection is free.
+    bool End()
+    {
+        process_->Signal(SIGTERM);
+        return process_->WaitFor(10s) &&
+               WaitUntil([this] { return SelectionOwner(connection_.Get(), selection_) == XCB_NONE; }, 10s);
+    }
+
+private:
+    TemporaryFolder folder_;
+    x11::XcbConnection connection_;
+    xcb_atom_t selection_;
+    xcb_atom_t settings_;
+    std::unique_ptr<Process> process_; // killed when it goes, if it still runs
+    std::unique_ptr<OutputLines> output_;
+};
+
+// The same with xsettingsd as the settings manager, a string among its settings (its name and
+// its value each a whole number of four bytes long, so neither is padded): presses 400 ms
+// apart are two clicks where it allows 250 ms, and presses 900 ms and 12 pixels apart are a
+// double-click where it allows 1500 ms and 20 pixels; the program's own 500 ms and 4 pixels
+// would give the other answer both times.
+TEST_F(InputEcho, DoubleClicksFollowTheLimitsXsettingsdPublishes)
+{
+    struct Case {
+        std::string config;
+        std::vector<std::string> presses; // xdotool's commands between the pointer's placing and Esc
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"Gtk/FontName \"Cantarell 11\"\nNet/DoubleClickTime 250\nNet/DoubleClickDistance 20\n",
+         {"click", "--repeat", "2", "--delay", "400", "1"},
+         {"click", "click"}},
+        {"Gtk/FontName \"Cantarell 11\"\nNet/DoubleClickTime 1500\nNet/DoubleClickDistance 20\n",
+         {"click", "1", "mousemove_relative", "12", "0", "sleep", "0.9", "click", "1"},
+         {"click", "dblclick"}},
+    };
+    if (!OnPath("xsettingsd")) {
+        ASSERT_TRUE(MayDoWithoutWhatIsMissing()) << "no xsettingsd, though the test command installs it";
+        GTEST_SKIP() << "no xsettingsd here (Debian: xsettingsd)";
+    }
+    for (const Case& setting : cases) {
+        const std::string what = setting.config + ::testing::PrintToString(setting.presses);
+        Xsettingsd manager(x, setting.config);
+        ASSERT_TRUE(WaitUntil([&] { return manager.Publishes(); }, 20s)) << "xsettingsd published nothing; it said:\n"
+                                                                         << manager.Said();
+        Start(10);
+        std::vector<std::string> commands{"mousemove", "--window", windowId, "100", "100"};
+        commands.insert(commands.end(), setting.presses.begin(), setting.presses.end());
+        commands.insert(commands.end(), {"key", "Escape"});
+        ASSERT_TRUE(x.Xdotool(commands)) << what;
+        EXPECT_EQ(Clicks(lines->Until("key 27")), setting.expected) << what;
+        EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0)) << what;
+        EXPECT_TRUE(manager.End()) << what;
     }
 }
 
