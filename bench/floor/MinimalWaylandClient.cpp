@@ -2,10 +2,18 @@
 // It connects, makes a toplevel with no decorations, waits for the first configure, puts the
 // decoded picture into one wl_shm buffer and commits it; then it answers pings until it is
 // ended. No keyboard, no pointer, no cursor, no title bar, no second thread.
+//
+//   kov_wayland_floor [--server-side-decorations]
+//
+// With --server-side-decorations it asks the compositor to draw the toplevel's decorations
+// (xdg-decoration) before its first commit, as kov does: where the compositor draws them (KWin,
+// sway), kov's start-up is fairly compared with this one, as the compositor's work on the title
+// bar is in both. It fails where the compositor does not offer xdg-decoration.
 
 #include "EmbeddedFrames.h"
 #include "JpegDecoder.h"
 
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <wayland-client.h>
@@ -13,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -22,6 +31,7 @@ struct Client {
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
     xdg_wm_base* shell = nullptr;
+    zxdg_decoration_manager_v1* decorations = nullptr;
     bool configured = false;
 };
 
@@ -34,6 +44,9 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
         client.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
         client.shell = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+    } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
+        client.decorations = static_cast<zxdg_decoration_manager_v1*>(
+            wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
     }
 }
 void GlobalRemoved(void*, wl_registry*, std::uint32_t) {}
@@ -52,6 +65,10 @@ void Configure(void* data, xdg_surface* surface, std::uint32_t serial)
 }
 const xdg_surface_listener SurfaceListener{Configure};
 
+// The compositor's answer is taken as it comes: the floor shows the same picture either way.
+void DecorationConfigure(void*, zxdg_toplevel_decoration_v1*, std::uint32_t) {}
+const zxdg_toplevel_decoration_v1_listener DecorationListener{DecorationConfigure};
+
 void ToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
 void ToplevelClose(void*, xdg_toplevel*) {}
 void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
@@ -66,8 +83,12 @@ int Fail(const char* what)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool serverSide = argc == 2 && std::string_view(argv[1]) == "--server-side-decorations";
+    if (argc > 2 || (argc == 2 && !serverSide)) {
+        return Fail("usage: kov_wayland_floor [--server-side-decorations]");
+    }
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         return Fail("no Wayland display");
@@ -79,6 +100,9 @@ int main()
     if (client.compositor == nullptr || client.shm == nullptr || client.shell == nullptr) {
         return Fail("the compositor lacks wl_compositor, wl_shm or xdg_wm_base");
     }
+    if (serverSide && client.decorations == nullptr) {
+        return Fail("the compositor does not offer xdg-decoration");
+    }
     xdg_wm_base_add_listener(client.shell, &ShellListener, nullptr);
 
     wl_surface* surface = wl_compositor_create_surface(client.compositor);
@@ -87,6 +111,13 @@ int main()
     xdg_toplevel* toplevel = xdg_surface_get_toplevel(shellSurface);
     xdg_toplevel_add_listener(toplevel, &ToplevelListener, nullptr);
     xdg_toplevel_set_title(toplevel, "floor");
+    if (serverSide) {
+        // Asked for before the first commit, so that the first configure comes with the answer.
+        zxdg_toplevel_decoration_v1* decoration =
+            zxdg_decoration_manager_v1_get_toplevel_decoration(client.decorations, toplevel);
+        zxdg_toplevel_decoration_v1_add_listener(decoration, &DecorationListener, nullptr);
+        zxdg_toplevel_decoration_v1_set_mode(decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
     wl_surface_commit(surface);
 
     // Decoded while the compositor makes the window, as kov has frame 0 ready when it shows.
