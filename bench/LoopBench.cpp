@@ -32,6 +32,10 @@ public:
     void Picture1_DblClick() override {}
     void Picture1_KeyPress(const std::int16_t&) override {}
     void Picture1_MouseMove(const std::int16_t&, const std::int16_t&, const float&, const float&) override {}
+    const MotionState& Motion() const override { return motion_; }
+
+private:
+    MotionState motion_;
 };
 
 // Lets the window manager map and expose the window before the clock starts.

@@ -8,21 +8,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace kov {
 
-FormHost::FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures, WaitCheck* check)
-    : layout_(layout), window_(window), pictures_(pictures), check_(check)
+FormHost::FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures, WaitCheck* check,
+                   Narration::Now now)
+    : layout_(layout), window_(window), pictures_(pictures), check_(check), now_(std::move(now))
 {
 }
 
 void FormHost::Attach(FormEvents& form)
 {
+    form_ = &form;
     input_.emplace(layout_, *this, form, window_.DoubleClick());
+    narration_.emplace(false, now_);
+    window_.NamePicture(Narration::PictureName);
+    window_.DescribePicture(narration_->Description());
 }
 
 PictureRef FormHost::HolderPicture(std::string_view holderName)
 {
+    ++holdersGiven_;
     if (check_ == nullptr) {
         return pictures_.Holder(holderName);
     }
@@ -42,7 +49,29 @@ void FormHost::PutPicture(const PictureRef& picture)
     if (!picture) {
         throw RuntimeError("invalid picture");
     }
+    // The form asks for every holder's picture before its loop begins, and puts only frame 0
+    // before then: a picture put once all are handed out is the loop's, and from then on the
+    // motion state is the loop's too (while the frames load, it is not yet set going).
+    if (holdersGiven_ >= FrameCount) {
+        loopBegun_ = true;
+    }
     window_.Put(picture);
+}
+
+// Between pumps, as the loop left the motion state: the description when what is on show has
+// changed, and an announcement when the user changed it.
+void FormHost::Narrate()
+{
+    if (!loopBegun_ || !narration_) {
+        return;
+    }
+    const Narration::Said said = narration_->Check(form_->Motion(), input_->TakeDelivered());
+    if (said.description) {
+        window_.DescribePicture(*said.description);
+    }
+    if (said.announcement) {
+        window_.Announce(*said.announcement);
+    }
 }
 
 void FormHost::PumpEvents()
@@ -50,6 +79,7 @@ void FormHost::PumpEvents()
     if (!input_) {
         return;
     }
+    Narrate();
     // A termination signal ends the program as a close request does.
     if (check_ != nullptr && check_->TerminationArrived()) {
         input_->CloseRequested();

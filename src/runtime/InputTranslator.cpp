@@ -20,6 +20,7 @@ void InputTranslator::KeyTyped(char32_t character)
     // The handler takes UTF-16 code units, as signed 16-bit numbers.
     const auto press = [this](char32_t unit) {
         const auto charCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(unit));
+        delivered_ = true;
         form_.Picture1_KeyPress(charCode);
     };
     if (character < 0x10000) {
@@ -39,6 +40,7 @@ void InputTranslator::LeftButtonDown(std::uint32_t timeMs, int x, int y)
     leftPressedOnPicture_ = true;
     pressWasDoubleClick_ = clicks_.Press(timeMs, x, y);
     if (pressWasDoubleClick_) {
+        delivered_ = true;
         form_.Picture1_DblClick();
     }
 }
@@ -52,6 +54,7 @@ void InputTranslator::LeftButtonUp(int x, int y)
     // Picture1 fills the client area: a release outside it is no click.
     const bool releasedOnPicture = x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_;
     if (releasedOnPicture && !pressWasDoubleClick_) {
+        delivered_ = true;
         form_.Picture1_Click();
     }
 }
@@ -60,6 +63,7 @@ void InputTranslator::PointerMoved(int x, int y, std::int16_t buttons, std::int1
 {
     const float userX = picture1_.UserX(x);
     const float userY = picture1_.UserY(y);
+    delivered_ = true;
     form_.Picture1_MouseMove(buttons, modifiers, userX, userY);
 }
 

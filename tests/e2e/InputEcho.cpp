@@ -42,6 +42,8 @@ public:
         std::snprintf(line, sizeof line, "move %d %.5f %.5f", Button, static_cast<double>(X), static_cast<double>(Y));
         Print(line);
     }
+    // It plays nothing: its motion state stays as it starts.
+    const kov::MotionState& Motion() const override { return motion_; }
 
 private:
     static void Print(const std::string& line)
@@ -52,6 +54,7 @@ private:
 
     kov::FormRuntime& runtime_;
     int pumpMilliseconds_;
+    kov::MotionState motion_;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// A form that records the handler calls the runtime raises, as text.
+// A form that records the handler calls the runtime raises, as text; its motion state is what
+// the test sets.
 
 #include "FormRuntime.h"
 
@@ -27,6 +28,9 @@ public:
         calls.push_back("move " + std::to_string(Button) + " " + std::to_string(Shift) + " " +
                         std::to_string(X) + " " + std::to_string(Y));
     }
+    const MotionState& Motion() const override { return motion; }
+
+    MotionState motion;
 };
 
 } // namespace kov::test

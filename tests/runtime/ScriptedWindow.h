@@ -1,6 +1,7 @@
 #pragma once
 // The window in memory with a user that the test scripts: input queued by the test reaches the
-// next pump, in order, as a display's would. What it shows is the canvas's.
+// next pump, in order, as a display's would. What it shows, and what it tells screen readers,
+// is the canvas's.
 
 #include "MemoryWindow.h"
 
@@ -48,6 +49,9 @@ public:
         return closeWaiting_;
     }
     void Hide() override { canvas_.Hide(); }
+    void NamePicture(std::string_view name) override { canvas_.NamePicture(name); }
+    void DescribePicture(std::string_view description) override { canvas_.DescribePicture(description); }
+    void Announce(std::string_view announcement) override { canvas_.Announce(announcement); }
     void ShowError(const std::string& message) override { canvas_.ShowError(message); }
     // The script is all the user there is: once it has run out, nothing more comes.
     bool AwaitInput(std::chrono::milliseconds /*limit*/) override

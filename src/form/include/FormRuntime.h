@@ -3,6 +3,7 @@
 // The viewer only ever talks to these two interfaces; the form host in
 // src/runtime implements FormRuntime, and the tests use a scripted stand-in.
 
+#include "MotionState.h"
 #include "Picture.h"
 #include "RuntimeError.h"
 
@@ -46,6 +47,10 @@ public:
     virtual void Picture1_KeyPress(const std::int16_t& CharCode) = 0;
     virtual void Picture1_MouseMove(const std::int16_t& Button, const std::int16_t& Shift,
                                     const float& X, const float& Y) = 0;
+
+    // The window's motion state, read only. The runtime reads it between pumps, never while a
+    // handler runs, to say what is on show (the frame held, or the run in force).
+    virtual const MotionState& Motion() const = 0;
 };
 
 } // namespace kov

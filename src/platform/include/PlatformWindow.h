@@ -71,6 +71,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kov {
 
@@ -167,6 +168,24 @@ public:
     // The double-click's limits as the desktop sets them for the user (read when the window
     // opens); the defaults where it says nothing.
     virtual DoubleClickLimits DoubleClick() const { return {}; }
+
+    // What screen readers are told. The words are the runtime's (Narration.h), the same on every
+    // platform; a back end only carries them to its platform's accessibility interface, as an
+    // element of role image (the picture) inside the window, whose own name stays the caption.
+    // The runtime calls these on the main thread between pumps, never from a handler: the
+    // picture's name once, before the first pump; its description then, and again each time
+    // what is on show changes (the frame held, the run in force, scrub mode), never once per
+    // frame of a run; an announcement after a change the user caused, at most one every
+    // Narration::AnnouncementGap, to be spoken politely (after what is being said). Each returns
+    // at once and never throws: a bridge that fails stops, and the playback goes on. A back end
+    // that has no accessibility bridge keeps these no-ops.
+    //
+    // The picture's name: what KOV is. It never changes.
+    virtual void NamePicture(std::string_view /*name*/) {}
+    // The picture's description: what is on show now.
+    virtual void DescribePicture(std::string_view /*description*/) {}
+    // Something to say once, politely.
+    virtual void Announce(std::string_view /*announcement*/) {}
 };
 
 } // namespace kov

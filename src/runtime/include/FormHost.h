@@ -6,6 +6,7 @@
 #include "FormRuntime.h"
 #include "FramePictures.h"
 #include "InputTranslator.h"
+#include "Narration.h"
 #include "PlatformWindow.h"
 #include "TerminationSignals.h"
 #include "WaitCheck.h"
@@ -20,10 +21,13 @@ namespace kov {
 class FormHost final : public FormRuntime {
 public:
     // check may be null: then only the window's own close request ends the program, and a
-    // picture still being made is waited for without reading input meanwhile.
-    FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures, WaitCheck* check);
+    // picture still being made is waited for without reading input meanwhile. now is the time
+    // that spaces the announcements (the tests give their own).
+    FormHost(const WindowLayout& layout, PlatformWindow& window, const FramePictures& pictures, WaitCheck* check,
+             Narration::Now now = &Narration::Clock::now);
 
-    // The form whose handlers the pump raises.
+    // The form whose handlers the pump raises, and whose motion the window tells screen readers:
+    // the picture's name and its first description go to the window here.
     void Attach(FormEvents& form);
 
     PictureRef HolderPicture(std::string_view holderName) override;
@@ -33,11 +37,19 @@ public:
     [[noreturn]] void EndProgram() override;
 
 private:
+    // Tells the window what is on show, once the loop has begun, from the form's motion state.
+    void Narrate();
+
     const WindowLayout& layout_;
     PlatformWindow& window_;
     const FramePictures& pictures_;
     WaitCheck* check_;
+    Narration::Now now_;
+    FormEvents* form_ = nullptr;
     std::optional<InputTranslator> input_;
+    std::optional<Narration> narration_;
+    int holdersGiven_ = 0;
+    bool loopBegun_ = false;
 };
 
 using FormFactory = std::function<std::unique_ptr<FormEvents>(FormRuntime&)>;

@@ -8,6 +8,8 @@
 #include "PlatformWindow.h"
 #include "WindowLayout.h"
 
+#include <utility>
+
 namespace kov {
 
 class InputTranslator final : public PlatformInput {
@@ -22,6 +24,10 @@ public:
     void PointerMoved(int x, int y, std::int16_t buttons, std::int16_t modifiers) override;
     void CloseRequested() override; // never returns: the program ends
 
+    // Whether input has reached the form's handlers since the last call: what the user does, as
+    // against what the playback does by itself.
+    bool TakeDelivered() { return std::exchange(delivered_, false); }
+
 private:
     SurfaceLayout picture1_;
     int clientWidth_;
@@ -30,6 +36,7 @@ private:
     FormEvents& form_;
     bool leftPressedOnPicture_ = false;
     bool pressWasDoubleClick_ = false;
+    bool delivered_ = false;
     // Double-clicks are told by when each press happened, not by when the viewer read it: the
     // viewer pumps events once per frame, and at a slow pace two clicks a second apart would
     // otherwise arrive together.

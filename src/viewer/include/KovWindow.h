@@ -26,7 +26,7 @@ public:
     void Picture1_MouseMove(const std::int16_t& Button, const std::int16_t& Shift, const float& X,
                             const float& Y) override;
 
-    const MotionState& Motion() const { return state_; }
+    const MotionState& Motion() const override { return state_; }
 
 private:
     static constexpr float StartPace = 1000000.0f;

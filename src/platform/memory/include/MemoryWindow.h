@@ -2,7 +2,8 @@
 // A window that exists only in memory: its client area is a canvas that can be read, and it has
 // no user, so no input ever comes. It draws exactly what the display back ends draw: the edge,
 // black, and the picture on show at the inner top-left corner (or the error's message in its
-// place). Headless tests and benchmarks run the runtime on it.
+// place), and it keeps what screen readers would be told. Headless tests and benchmarks run the
+// runtime on it.
 
 #include "PlatformWindow.h"
 #include "WindowLayout.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kov {
@@ -29,6 +31,11 @@ public:
     // No one is at this window: nothing ever comes.
     bool AwaitInput(std::chrono::milliseconds /*limit*/) override { return false; }
 
+    // What screen readers would be told, kept to be read back.
+    void NamePicture(std::string_view name) override { pictureName_ = name; }
+    void DescribePicture(std::string_view description) override { descriptions_.emplace_back(description); }
+    void Announce(std::string_view announcement) override { announcements_.emplace_back(announcement); }
+
     // Another window over this one, as a display has it: the client area is wiped until the
     // next pump repaints it.
     void Cover();
@@ -39,6 +46,11 @@ public:
     int Height() const { return clientHeight_; }
     bool Visible() const { return visible_; }
     const std::string& ErrorShown() const { return errorShown_; }
+    // The picture's name, every description it was given in order (the last is the one it has
+    // now), and every announcement in order.
+    const std::string& PictureName() const { return pictureName_; }
+    const std::vector<std::string>& Descriptions() const { return descriptions_; }
+    const std::vector<std::string>& Announcements() const { return announcements_; }
 
 private:
     std::size_t Index(int x, int y) const; // of a client-area pixel in pixels_
@@ -54,6 +66,9 @@ private:
     bool visible_ = false;
     bool covered_ = false;
     std::string errorShown_;
+    std::string pictureName_;
+    std::vector<std::string> descriptions_;
+    std::vector<std::string> announcements_;
 };
 
 } // namespace kov

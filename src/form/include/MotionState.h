@@ -1,5 +1,6 @@
 #pragma once
-// The motion state of the window: written by the input handlers, acted on by the loop.
+// The motion state of the window: written by the input handlers, acted on by the loop. The
+// runtime reads it between pumps (FormEvents::Motion) to tell screen readers what is on show.
 
 #include <cstdint>
 
