@@ -22,7 +22,8 @@ void FormHost::Attach(FormEvents& form)
 {
     form_ = &form;
     input_.emplace(layout_, *this, form, window_.DoubleClick());
-    narration_.emplace(false, now_);
+    lessMotion_ = window_.LessMotion();
+    narration_.emplace(lessMotion_, now_);
     window_.NamePicture(Narration::PictureName);
     window_.DescribePicture(narration_->Description());
 }

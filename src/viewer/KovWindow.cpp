@@ -21,7 +21,9 @@ KovWindow::KovWindow(FormRuntime& runtime, BusyPasses& passes) : runtime_(runtim
 void KovWindow::Form_Activate()
 {
     LoadFrames();
-    state_.n = 1;
+    // Where the user has asked for less motion the loop starts at rest, on frame 0, and every key
+    // then does what it does in a hold; elsewhere it starts in the start-up run.
+    state_.n = runtime_.LessMotion() ? 0 : 1;
     state_.k = StartPace;
     for (;;) {
         PlayOneFrame();

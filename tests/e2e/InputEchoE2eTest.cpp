@@ -1,7 +1,9 @@
 // The runtime's input translation with real X input: one key press per typed character with
 // its code, clicks and double-clicks told apart by when they happened, pointer positions in
-// the surface's scale. A small program prints every handler call it receives.
+// the surface's scale. A small program prints every handler call it receives. And the desktop's
+// settings as the real program follows them.
 
+#include "FrameMatcher.h"
 #include "TypedKeys.h"
 #include "XSession.h"
 #include "XSettingsWriter.h"
@@ -178,6 +180,38 @@ TEST_F(InputEcho, DoubleClicksFollowTheDesktopsSettings)
         EXPECT_EQ(Clicks(lines->Until("key 27")), setting.expected) << what;
         EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0)) << what;
     }
+}
+
+// Animations turned off on the desktop (Gtk/EnableAnimations 0, published by the settings
+// manager) ask for less motion: KOV starts held on frame 0, and "/" then steps back to frame 18
+// (slot 17). A start-up run would show frame 2 (slot 1) first. A "/" read while the frames still
+// load is lost, so it is typed again until the frame changes; if one was only slow, two steps
+// back end on slot 16.
+TEST_F(InputEcho, AnXsettingsLessMotionStartHoldsFrameZero)
+{
+    const SettingsManager manager(x.Display(), test::SettingsWriter(false, 2)
+                                                   .Integer("Net/DoubleClickTime", 400)
+                                                   .Integer("Gtk/EnableAnimations", 0)
+                                                   .Bytes());
+    ASSERT_TRUE(manager.Owns());
+    const FrameMatcher matcher;
+    const std::unique_ptr<Process> kov = x.Start({KOV_BINARY}, nullptr, false, {});
+    const auto window = x.FindWindow(kov->Pid(), 20s);
+    ASSERT_TRUE(window);
+    const auto frameOnShow = [&] {
+        const auto shot = x.Capture(*window);
+        return shot ? matcher.Identify(*shot) : -1;
+    };
+    int frame = -1;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = frameOnShow()) == 0; }, 20s)) << "frame " << frame;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (frame == 0 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(x.Xdotool({"key", "slash"}));
+        WaitUntil([&] { return (frame = frameOnShow()) != 0; }, 3s, 20ms);
+    }
+    EXPECT_TRUE(frame == 17 || frame == 16) << "the first frame after 0 was slot " << frame;
+    ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
 // Debian's xsettingsd as the desktop's settings manager on the test's display, publishing what

@@ -1,5 +1,5 @@
-// KDE Plasma's double-click time, read from kdeglobals without KDE's libraries: where the files
-// are, which one wins, and which values count.
+// KDE Plasma's double-click time and animation speed, read from kdeglobals without KDE's
+// libraries: where the files are, which one wins, and which values count.
 
 #include "KdeSettings.h"
 
@@ -78,14 +78,44 @@ TEST_F(KdeGlobals, TheFirstFileWithATimeInRangeSetsIt)
         {"[KDE]\nDoubleClickInterval=slow\n", 300},
     };
     for (const auto& user : cases) {
-        const DoubleClickLimits limits = KdeDoubleClickLimits({File("user", user.user), system});
+        const DoubleClickLimits limits = KdeUserSettings({File("user", user.user), system}).doubleClick;
         EXPECT_EQ(limits.milliseconds, user.expected) << user.user;
         EXPECT_EQ(limits.slopX, defaults.slopX);
         EXPECT_EQ(limits.slopY, defaults.slopY);
     }
-    EXPECT_EQ(KdeDoubleClickLimits({Missing(), system}).milliseconds, 300u);
-    EXPECT_EQ(KdeDoubleClickLimits({Missing()}).milliseconds, defaults.milliseconds);
-    EXPECT_EQ(KdeDoubleClickLimits({}).milliseconds, defaults.milliseconds);
+    EXPECT_EQ(KdeUserSettings({Missing(), system}).doubleClick.milliseconds, 300u);
+    EXPECT_EQ(KdeUserSettings({Missing()}).doubleClick.milliseconds, defaults.milliseconds);
+    EXPECT_EQ(KdeUserSettings({}).doubleClick.milliseconds, defaults.milliseconds);
+}
+
+// Animations turned off ("Instant": a speed factor of 0, written as a whole or a real number) ask
+// for less motion; the first file with a factor of 0 or more decides, the user's before the
+// system's.
+TEST_F(KdeGlobals, AnAnimationSpeedFactorOfZeroAsksForLessMotion)
+{
+    const auto systemOff = File("system", "[KDE]\nAnimationDurationFactor=0\n");
+    const struct {
+        const char* user;
+        bool lessMotion;
+    } cases[] = {
+        {"[KDE]\nAnimationDurationFactor=0\n", true},
+        {"[KDE]\nDoubleClickInterval=400\nAnimationDurationFactor=0.0\n", true},
+        {"[KDE]\n AnimationDurationFactor = 0 \n", true},
+        {"[KDE]\nAnimationDurationFactor=0.5\n", false},
+        {"[KDE]\nAnimationDurationFactor=1\n", false},
+        {"[KDE]\nAnimationDurationFactor=0\nAnimationDurationFactor=1.0\n", false},
+        // Nothing, or nothing that counts: the system's file decides.
+        {"", true},
+        {"[General]\nAnimationDurationFactor=1\n", true},
+        {"[KDE]\nAnimationDurationFactor=-1\n", true},
+        {"[KDE]\nAnimationDurationFactor=fast\n", true},
+        {"[KDE]\nAnimationDurationFactor=0 seconds\n", true},
+    };
+    for (const auto& user : cases) {
+        EXPECT_EQ(KdeUserSettings({File("user", user.user), systemOff}).lessMotion, user.lessMotion) << user.user;
+    }
+    EXPECT_FALSE(KdeUserSettings({File("user", "[KDE]\nDoubleClickInterval=400\n")}).lessMotion);
+    EXPECT_FALSE(KdeUserSettings({Missing()}).lessMotion);
 }
 
 } // namespace

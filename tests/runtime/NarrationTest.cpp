@@ -47,6 +47,7 @@ std::string ScrubHeld(int slot)
 const std::string Forward = "Playing forward";
 const std::string Backward = "Playing backward";
 const std::string ScrubRun = "Scrub mode: moving the pointer steps";
+const std::string LessMotionHeld = "Held: the system asks for less motion; + plays. " + Held(0);
 
 Event Key(char32_t character)
 {
@@ -76,7 +77,10 @@ Event Move()
 // mode 10 ms.
 class NarratedRun final : public BusyPasses {
 public:
-    explicit NarratedRun(std::map<int, std::vector<Event>> script) : script_(std::move(script)) {}
+    NarratedRun(std::map<int, std::vector<Event>> script, bool lessMotion) : script_(std::move(script))
+    {
+        window.lessMotion = lessMotion;
+    }
 
     // Plays that many frames of the loop, then Esc ends the program.
     void Play(int puts)
@@ -112,49 +116,50 @@ private:
 
 struct Told {
     const char* what;
+    bool lessMotion;                          // the desktop asks for less motion
     std::map<int, std::vector<Event>> script; // input after the loop's put number p
     int puts;
     std::vector<std::string> descriptions; // every description given, the start's first
     std::vector<std::string> announcements;
 };
 
-// Each key, click and scrub move, from the start-up run: what the picture's description becomes
-// and what is announced. Every change the user made is announced; nothing while a run plays by
+// Each key, click and scrub move, from the start-up run or a less-motion start: what the
+// picture's description becomes and what is announced. Every change the user made is announced; nothing while a run plays by
 // itself, or when a key changes nothing that is told ("+" during the start-up run, which plays
 // forward already). At the start pace the checks are a second apart, so the gap between
 // announcements holds nothing back until scrub mode's 10-ms frames.
 TEST(Narration, EachKeyClickAndScrubMoveIsToldAsTheFrameHeldOrTheRunInForce)
 {
     const std::vector<Told> table{
-        {"the start-up run by itself", {}, 6, {Forward}, {}},
-        {"* steps the start-up run one frame and holds", {{3, {Key('*')}}}, 6, {Forward, Held(4)}, {Held(4)}},
-        {"/ steps it back", {{3, {Key('/')}}}, 6, {Forward, Held(2)}, {Held(2)}},
-        {"space and . step again in a hold",
+        {"the start-up run by itself", false, {}, 6, {Forward}, {}},
+        {"* steps the start-up run one frame and holds", false, {{3, {Key('*')}}}, 6, {Forward, Held(4)}, {Held(4)}},
+        {"/ steps it back", false, {{3, {Key('/')}}}, 6, {Forward, Held(2)}, {Held(2)}},
+        {"space and . step again in a hold", false,
          {{3, {Key(' ')}}, {5, {Key('.')}}},
          7,
          {Forward, Held(4), Held(5)},
          {Held(4), Held(5)}},
-        {"+ in a hold plays forward", {{2, {Key('*')}}, {4, {Key('+')}}}, 6, {Forward, Held(3), Forward},
+        {"+ in a hold plays forward", false, {{2, {Key('*')}}, {4, {Key('+')}}}, 6, {Forward, Held(3), Forward},
          {Held(3), Forward}},
-        {"- plays backward", {{2, {Key('-')}}}, 5, {Forward, Backward}, {Backward}},
-        {", in the start-up run changes nothing told; * then holds the frame shown",
+        {"- plays backward", false, {{2, {Key('-')}}}, 5, {Forward, Backward}, {Backward}},
+        {", in the start-up run changes nothing told; * then holds the frame shown", false,
          {{2, {Key(',')}}, {4, {Key('*')}}},
          6,
          {Forward, Held(5)},
          {Held(5)}},
-        {"a key outside the table says nothing", {{2, {Key('a'), Key('7')}}}, 5, {Forward}, {}},
-        {"pointer moves in keyboard mode set the pace only", {{2, {Move()}}, {3, {Move()}}}, 6, {Forward}, {}},
+        {"a key outside the table says nothing", false, {{2, {Key('a'), Key('7')}}}, 5, {Forward}, {}},
+        {"pointer moves in keyboard mode set the pace only", false, {{2, {Move()}}, {3, {Move()}}}, 6, {Forward}, {}},
         // The click leaves the run going in scrub mode; the first move holds it a frame on; the
         // click out puts the start-up run back, told 0.5 s after the step, since scrub mode's
         // pace (10 ms a frame) stays until the next move.
-        {"a click, a scrub move and a click out",
+        {"a click, a scrub move and a click out", false,
          {{2, {Click(2000)}}, {4, {Move()}}, {7, {Click(9000)}}},
          70,
          {Forward, ScrubRun, ScrubHeld(5), Forward},
          {ScrubRun, ScrubHeld(5), Forward}},
         // Thirty moves, a frame each, 10 ms apart: the first step is told at once, and the frame
         // where the pointer settles once 0.5 s have passed; the frames between are not.
-        {"a fast pointer in scrub mode",
+        {"a fast pointer in scrub mode", false,
          [] {
              std::map<int, std::vector<Event>> script{{2, {Click(2000)}}};
              for (int put = 4; put <= 33; ++put) {
@@ -171,9 +176,16 @@ TEST(Narration, EachKeyClickAndScrubMoveIsToldAsTheFrameHeldOrTheRunInForce)
              return descriptions;
          }(),
          {ScrubRun, ScrubHeld(5), ScrubHeld(16)}},
+        // Held on frame 0 from the start, told as such until the first change, and every key
+        // then does what it does in a hold.
+        {"a less-motion start by itself", true, {}, 4, {LessMotionHeld}, {}},
+        {"* steps a less-motion start", true, {{2, {Key('*')}}}, 4, {LessMotionHeld, Held(1)}, {Held(1)}},
+        {"+ plays it", true, {{2, {Key('+')}}}, 4, {LessMotionHeld, Forward}, {Forward}},
+        {"a click enters scrub mode on its frame", true, {{2, {Click(2000)}}}, 4,
+         {LessMotionHeld, ScrubHeld(0)}, {ScrubHeld(0)}},
     };
     for (const Told& row : table) {
-        NarratedRun run(row.script);
+        NarratedRun run(row.script, row.lessMotion);
         run.Play(row.puts);
         const MemoryWindow& window = run.window.Canvas();
         EXPECT_EQ(window.PictureName(), "KOV: an assembly taken apart, 18 pictures, looping") << row.what;

@@ -52,6 +52,10 @@ public:
     void NamePicture(std::string_view name) override { canvas_.NamePicture(name); }
     void DescribePicture(std::string_view description) override { canvas_.DescribePicture(description); }
     void Announce(std::string_view announcement) override { canvas_.Announce(announcement); }
+    bool LessMotion() const override { return lessMotion; }
+
+    // Whether the user has asked the desktop for less motion, as the script says.
+    bool lessMotion = false;
     void ShowError(const std::string& message) override { canvas_.ShowError(message); }
     // The script is all the user there is: once it has run out, nothing more comes.
     bool AwaitInput(std::chrono::milliseconds /*limit*/) override

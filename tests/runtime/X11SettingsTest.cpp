@@ -228,5 +228,53 @@ TEST(X11Settings, TheDoubleClicksLimitsComeFromTheTimeAndTheDistanceInClientPixe
     }
 }
 
+// GNOME's "animations off" as its settings daemon publishes it, written out by hand: one whole
+// number, most significant byte first.
+// clang-format off
+constexpr std::uint8_t HandWrittenAnimationsOff[]{
+    0x01,                   // byte order: most significant byte first
+    0x00, 0x00, 0x00,       // unused
+    0x00, 0x00, 0x00, 0x09, // serial 9
+    0x00, 0x00, 0x00, 0x01, // 1 setting
+
+    0x00,                   // type: integer
+    0x00,                   // unused
+    0x00, 0x14,             // name length 20: no padding
+    // name: Gtk/EnableAnimations
+    'G', 't', 'k', '/', 'E', 'n', 'a', 'b', 'l', 'e', 'A', 'n', 'i', 'm', 'a', 't', 'i', 'o', 'n', 's',
+    0x00, 0x00, 0x00, 0x09, // last change: serial 9
+    0x00, 0x00, 0x00, 0x00, // value: 0
+};
+// clang-format on
+
+// Animations turned off on the desktop (Gtk/EnableAnimations 0) ask for less motion; on, or not
+// said, or said as a string, they do not.
+TEST(X11Settings, AnimationsTurnedOffAskForLessMotion)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool lessMotion;
+    };
+    const std::vector<Case> cases{
+        {"off, by hand", {std::begin(HandWrittenAnimationsOff), std::end(HandWrittenAnimationsOff)}, true},
+        {"off, among others",
+         test::SettingsWriter(false, 3)
+             .String("Net/ThemeName", "Adwaita")
+             .Integer("Net/DoubleClickTime", 400)
+             .Integer("Gtk/EnableAnimations", 0)
+             .Bytes(),
+         true},
+        {"on", test::SettingsWriter(true, 1).Integer("Gtk/EnableAnimations", 1).Bytes(), false},
+        {"not said", test::SettingsWriter(false, 1).Integer("Net/DoubleClickTime", 400).Bytes(), false},
+        {"a string", test::SettingsWriter(false, 1).String("Gtk/EnableAnimations", "0").Bytes(), false},
+    };
+    for (const Case& setting : cases) {
+        const auto settings = WholeNumberSettings(setting.bytes);
+        ASSERT_TRUE(settings) << setting.what;
+        EXPECT_EQ(LessMotionOf(*settings), setting.lessMotion) << setting.what;
+    }
+}
+
 } // namespace
 } // namespace kov::x11

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace kov::test {
 namespace {
@@ -70,6 +72,37 @@ TEST(LoadingSequence, ClickWhileLoadingStartsInMouseModeAndLeavingItHolds)
     // The snapshot taken during loading holds n = 0: restoring it after the loop started holds.
     EXPECT_EQ(run.runtime.loopFrames, (std::vector<int>{1, 2, 3, 3, 3, 3}));
     EXPECT_EQ(run.window.Motion().nm, 0);
+}
+
+// Where the user has asked for less motion the loop starts at rest, holding frame 0 at the start
+// pace, and every key does what it does in a hold: "*" and "/" step, "+" and "-" start a run
+// with its jump of two, and scrub mode's first move steps.
+TEST(LessMotionStart, HoldsFrameZeroAndEachKeyDoesWhatItDoesInAHold)
+{
+    struct Case {
+        const char* what;
+        std::map<int, std::vector<Input>> script; // input after the loop's put number p
+        std::vector<int> frames;
+    };
+    const std::vector<Case> cases{
+        {"nothing", {}, {0, 0, 0, 0}},
+        {"* steps forward", {{2, {Key('*')}}}, {0, 0, 1, 1}},
+        {"/ steps back", {{2, {Key('/')}}}, {0, 0, 17, 17}},
+        {"+ runs forward", {{2, {Key('+')}}}, {0, 0, 2, 3}},
+        {"- runs backward", {{2, {Key('-')}}}, {0, 0, 16, 15}},
+        {"a click, then a move", {{1, {Click()}}, {2, {Move(5.0f, 5.0f)}}}, {0, 0, 1, 1}},
+    };
+    for (const Case& row : cases) {
+        ScriptedWindow run(4);
+        run.runtime.lessMotion = true;
+        for (const auto& [put, events] : row.script) {
+            run.runtime.AfterPut(put, events);
+        }
+        run.Play();
+        EXPECT_EQ(run.runtime.loopFrames, row.frames) << row.what;
+        ASSERT_FALSE(run.passes.runs.empty()) << row.what;
+        EXPECT_EQ(run.passes.runs.front(), 1000001u) << row.what;
+    }
 }
 
 TEST(PlaybackLoop, WorkedSequenceOfKeyRequests)

@@ -48,6 +48,10 @@ public:
     void PumpEvents() override;
     void Quit() override { calls.push_back("quit"); }
     [[noreturn]] void EndProgram() override;
+    bool LessMotion() const override { return lessMotion; }
+
+    // Whether the user has asked for less motion, as the script says.
+    bool lessMotion = false;
 
     // Observations.
     std::vector<std::string> calls;     // "holder ImageN", "put N", "pump", "quit", "end" in order

@@ -34,6 +34,9 @@ public:
     virtual void Quit() = 0;
     // Ends the program at once; control never comes back.
     [[noreturn]] virtual void EndProgram() = 0;
+    // Whether the user has asked the system for less motion: the window then starts its loop at
+    // rest, holding frame 0, instead of in the start-up run. Asked once, as the loop starts.
+    virtual bool LessMotion() const { return false; }
 };
 
 // Handlers of the window and its surface, raised by the runtime.

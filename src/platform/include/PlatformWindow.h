@@ -117,6 +117,12 @@ struct DoubleClickLimits {
     int slopY = 4;
 };
 
+// What a back end on a desktop follows of the user's settings there, read when the window opens.
+struct UserSettings {
+    DoubleClickLimits doubleClick;
+    bool lessMotion = false; // animations turned off: the playback starts held
+};
+
 // Input as a back end reports it; positions are client-area pixels (0, 0 at the top-left).
 class PlatformInput {
 public:
@@ -168,6 +174,12 @@ public:
     // The double-click's limits as the desktop sets them for the user (read when the window
     // opens); the defaults where it says nothing.
     virtual DoubleClickLimits DoubleClick() const { return {}; }
+    // Whether the user has asked the desktop for less motion (read when the window opens; GNOME's
+    // animations off, KDE's animation speed set to instant, Windows' animations off, the
+    // browser's prefers-reduced-motion): the playback then starts held. A setting changed while
+    // the window is open is not followed; a back end that reads it later (a settings portal
+    // over D-Bus, a media query's change) would tell the runtime through a hook of its own.
+    virtual bool LessMotion() const { return false; }
 
     // What screen readers are told. The words are the runtime's (Narration.h), the same on every
     // platform; a back end only carries them to its platform's accessibility interface, as an

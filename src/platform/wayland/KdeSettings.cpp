@@ -42,22 +42,43 @@ std::optional<long> WholeNumber(std::string_view text)
     return number;
 }
 
-// The value of DoubleClickInterval in [KDE] as one file has it; the last one counts, as in KDE's
-// own reader.
-std::optional<long> DoubleClickIntervalIn(const std::string& file)
+// A real number as KDE writes one ("0", "0.5", "1.0"), nothing before or after it. strtod reads
+// it in the C locale, which the program never leaves.
+std::optional<double> RealNumber(const char* text)
 {
-    std::optional<long> milliseconds;
+    char* end = nullptr;
+    const double number = std::strtod(text, &end);
+    if (end == text || *end != '\0') {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The values of [KDE] that KOV follows, as one file has them; for a key given twice the last one
+// counts, as in KDE's own reader.
+struct KdeValues {
+    std::optional<long> doubleClickInterval;
+    std::optional<double> animationDurationFactor;
+};
+
+KdeValues ValuesIn(const std::string& file)
+{
+    KdeValues values;
     const auto take = [](void* found, const char* section, const char* name, const char* value) {
+        auto& values = *static_cast<KdeValues*>(found);
         if (std::strcmp(section, "KDE") == 0 && std::strcmp(name, "DoubleClickInterval") == 0) {
-            *static_cast<std::optional<long>*>(found) = WholeNumber(value);
+            values.doubleClickInterval = WholeNumber(value);
+        }
+        if (std::strcmp(section, "KDE") == 0 && std::strcmp(name, "AnimationDurationFactor") == 0) {
+            values.animationDurationFactor = RealNumber(value);
         }
         return 1; // go on to the end of the file
     };
     // A file that is missing or cannot be read sets nothing; a malformed line is passed over.
-    if (ini_parse(file.c_str(), take, &milliseconds) < 0) {
-        return std::nullopt;
+    if (ini_parse(file.c_str(), take, &values) < 0) {
+        return {};
     }
-    return milliseconds;
+    return values;
 }
 
 } // namespace
@@ -94,26 +115,34 @@ std::vector<std::string> KdeGlobalsFiles(std::string_view configHome, std::strin
     return files;
 }
 
-DoubleClickLimits KdeDoubleClickLimits(const std::vector<std::string>& files)
+UserSettings KdeUserSettings(const std::vector<std::string>& files)
 {
-    DoubleClickLimits limits;
+    UserSettings settings;
+    bool timeFound = false;
+    bool factorFound = false;
     for (const std::string& file : files) {
-        const std::optional<long> milliseconds = DoubleClickIntervalIn(file);
-        if (milliseconds && *milliseconds > 0 && *milliseconds <= DoubleClickLimits::LongestSettingMs) {
-            limits.milliseconds = static_cast<std::uint32_t>(*milliseconds);
-            break;
+        const KdeValues values = ValuesIn(file);
+        const std::optional<long> milliseconds = values.doubleClickInterval;
+        if (!timeFound && milliseconds && *milliseconds > 0 && *milliseconds <= DoubleClickLimits::LongestSettingMs) {
+            settings.doubleClick.milliseconds = static_cast<std::uint32_t>(*milliseconds);
+            timeFound = true;
+        }
+        // A factor scales every animation's length: 0 is none at all, and below 0 means nothing.
+        const std::optional<double> factor = values.animationDurationFactor;
+        if (!factorFound && factor && *factor >= 0.0) {
+            settings.lessMotion = *factor == 0.0;
+            factorFound = true;
         }
     }
-    return limits;
+    return settings;
 }
 
-DoubleClickLimits ReadKdeDoubleClickLimits()
+UserSettings ReadKdeUserSettings()
 {
     if (!IsKdeDesktop(Variable("XDG_CURRENT_DESKTOP"))) {
         return {};
     }
-    return KdeDoubleClickLimits(
-        KdeGlobalsFiles(Variable("XDG_CONFIG_HOME"), Variable("HOME"), Variable("XDG_CONFIG_DIRS")));
+    return KdeUserSettings(KdeGlobalsFiles(Variable("XDG_CONFIG_HOME"), Variable("HOME"), Variable("XDG_CONFIG_DIRS")));
 }
 
 } // namespace kov::wayland

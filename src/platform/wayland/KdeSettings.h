@@ -1,9 +1,9 @@
 #pragma once
-// The double-click time that KDE Plasma keeps for the user: DoubleClickInterval in the [KDE]
-// group of kdeglobals, read as a plain settings file (no Qt or KDE library), where the desktop
-// is KDE's. The user's file ($XDG_CONFIG_HOME, else ~/.config) goes before the system's
-// ($XDG_CONFIG_DIRS, else /etc/xdg). Wayland has no setting of its own for it; an X server's
-// desktop publishes it through XSETTINGS instead.
+// The double-click time and the animation speed that KDE Plasma keeps for the user:
+// DoubleClickInterval and AnimationDurationFactor in the [KDE] group of kdeglobals, read as a
+// plain settings file (no Qt or KDE library), where the desktop is KDE's. The user's file ($XDG_CONFIG_HOME, else ~/.config) goes before the system's
+// ($XDG_CONFIG_DIRS, else /etc/xdg). Wayland has no setting of its own for them; an X server's
+// desktop publishes them through XSETTINGS instead.
 
 #include "PlatformWindow.h"
 
@@ -22,12 +22,13 @@ bool IsKdeDesktop(std::string_view currentDesktop);
 std::vector<std::string> KdeGlobalsFiles(std::string_view configHome, std::string_view home,
                                          std::string_view configDirs);
 
-// The limits with the time of the first file that sets it to a time in range; the defaults
-// where none does.
-DoubleClickLimits KdeDoubleClickLimits(const std::vector<std::string>& files);
+// The settings that the files give, the first file that sets each to a value in range winning:
+// the double-click's time, and less motion where the animations' speed factor is 0 (animations
+// turned off: "Instant" in the desktop's settings). The defaults where none does.
+UserSettings KdeUserSettings(const std::vector<std::string>& files);
 
-// The limits on a KDE desktop as this process's environment finds its files; the defaults on
+// The settings on a KDE desktop as this process's environment finds its files; the defaults on
 // any other desktop.
-DoubleClickLimits ReadKdeDoubleClickLimits();
+UserSettings ReadKdeUserSettings();
 
 } // namespace kov::wayland

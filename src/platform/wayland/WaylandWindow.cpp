@@ -43,7 +43,8 @@ public:
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
-    DoubleClickLimits DoubleClick() const override { return doubleClick_; }
+    DoubleClickLimits DoubleClick() const override { return userSettings_.doubleClick; }
+    bool LessMotion() const override { return userSettings_.lessMotion; }
 
 private:
     void Configured(const Configuration& configuration) noexcept override;
@@ -67,8 +68,8 @@ private:
     void PlaceLayers();
 
     WindowLayout layout_;
-    // Wayland has no setting of its own for it: the desktop's, where it can be read.
-    DoubleClickLimits doubleClick_ = ReadKdeDoubleClickLimits();
+    // Wayland has no setting of its own for them: the desktop's, where they can be read.
+    UserSettings userSettings_ = ReadKdeUserSettings();
     Rect pictureArea_;
     Connection connection_;
     InputQueue queue_;

@@ -177,6 +177,7 @@ private:
     // its own way; returns whether it handled the command.
     bool HandleSystemCommand(WPARAM command, LPARAM lParam);
     DoubleClickLimits DoubleClick() const override;
+    bool LessMotion() const override;
     void PaintAll(HDC dc) const;
     void PaintShown(HDC dc) const;
 
@@ -309,6 +310,14 @@ DoubleClickLimits Win32Window::DoubleClick() const
     // The user's settings: the time, and a rectangle centred on the first press.
     return {static_cast<std::uint32_t>(GetDoubleClickTime()), Unscaled(GetSystemMetrics(SM_CXDOUBLECLK) / 2, scale_),
             Unscaled(GetSystemMetrics(SM_CYDOUBLECLK) / 2, scale_)};
+}
+
+bool Win32Window::LessMotion() const
+{
+    // "Show animations in Windows" turned off (Settings, Accessibility, Visual effects). A
+    // system that cannot say asks for nothing.
+    BOOL animations = TRUE;
+    return SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0) != FALSE && animations == FALSE;
 }
 
 void Win32Window::Show()

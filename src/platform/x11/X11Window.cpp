@@ -77,7 +77,8 @@ public:
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
-    DoubleClickLimits DoubleClick() const override { return doubleClick_; }
+    DoubleClickLimits DoubleClick() const override { return userSettings_.doubleClick; }
+    bool LessMotion() const override { return userSettings_.lessMotion; }
 
 private:
     xcb_connection_t* Xcb() const { return connection_->Get(); }
@@ -109,7 +110,7 @@ private:
     WindowAtoms atoms_;
     // Window pixels a client-area pixel takes on each side.
     int scale_;
-    DoubleClickLimits doubleClick_;
+    UserSettings userSettings_;
     X11PictureMaker pictures_;
     SurfaceLayout picture1_;
     // The window's size in its own pixels: the client area's at the display's scale.
@@ -137,7 +138,7 @@ X11Window::X11Window(const WindowLayout& layout, std::shared_ptr<const XcbConnec
       format_(ScreenFormat::Of(*xcb_get_setup(Xcb()), connection_->Screen())),
       atoms_(Xcb()),
       scale_(ReadDisplayScale(Xcb(), connection_->Screen(), {layout.clientWidth, layout.clientHeight})),
-      doubleClick_(ReadDoubleClickLimits(Xcb(), connection_->ScreenNumber(), scale_)),
+      userSettings_(ReadUserSettings(Xcb(), connection_->ScreenNumber(), scale_)),
       pictures_(connection_, format_, scale_),
       picture1_(layout.picture1),
       windowWidth_(layout.clientWidth * scale_),

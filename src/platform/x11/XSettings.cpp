@@ -132,7 +132,13 @@ DoubleClickLimits DoubleClickLimitsOf(const std::map<std::string, std::int32_t>&
     return limits;
 }
 
-DoubleClickLimits ReadDoubleClickLimits(xcb_connection_t* connection, int screenNumber, int scale)
+bool LessMotionOf(const std::map<std::string, std::int32_t>& settings)
+{
+    const auto animations = settings.find("Gtk/EnableAnimations");
+    return animations != settings.end() && animations->second == 0;
+}
+
+UserSettings ReadUserSettings(xcb_connection_t* connection, int screenNumber, int scale)
 {
     const std::string selectionName = "_XSETTINGS_S" + std::to_string(screenNumber);
     constexpr std::string_view settingsName = "_XSETTINGS_SETTINGS";
@@ -162,7 +168,10 @@ DoubleClickLimits ReadDoubleClickLimits(xcb_connection_t* connection, int screen
     const auto settings = WholeNumberSettings(
         {static_cast<const std::uint8_t*>(xcb_get_property_value(property.get())),
          static_cast<std::size_t>(xcb_get_property_value_length(property.get()))});
-    return settings ? DoubleClickLimitsOf(*settings, scale) : DoubleClickLimits{};
+    if (!settings) {
+        return {};
+    }
+    return {DoubleClickLimitsOf(*settings, scale), LessMotionOf(*settings)};
 }
 
 } // namespace kov::x11

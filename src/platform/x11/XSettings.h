@@ -2,7 +2,7 @@
 // The settings that the desktop's settings manager publishes for every program over XSETTINGS
 // (GNOME's and Xfce's settings daemons, xsettingsd, KDE's): the _XSETTINGS_SETTINGS property of
 // the window that owns the selection _XSETTINGS_S<screen>. The window reads the double-click's
-// time and distance there, as toolkits do.
+// time and distance there, as toolkits do, and whether the user has turned animations off.
 
 #include "PlatformWindow.h"
 
@@ -25,8 +25,12 @@ std::optional<std::map<std::string, std::int32_t>> WholeNumberSettings(std::span
 // that is missing or out of range leaves the default.
 DoubleClickLimits DoubleClickLimitsOf(const std::map<std::string, std::int32_t>& settings, int scale);
 
-// The double-click's limits from the settings manager of the screen; the defaults where none
-// runs or it publishes none.
-DoubleClickLimits ReadDoubleClickLimits(xcb_connection_t* connection, int screenNumber, int scale);
+// Whether the settings ask for less motion: Gtk/EnableAnimations is 0, as GNOME's settings
+// daemon publishes its "animations off" (and xsettingsd what its file says). Missing, no.
+bool LessMotionOf(const std::map<std::string, std::int32_t>& settings);
+
+// The user's settings from the settings manager of the screen, read once; the defaults where
+// none runs or it publishes none.
+UserSettings ReadUserSettings(xcb_connection_t* connection, int screenNumber, int scale);
 
 } // namespace kov::x11

@@ -35,6 +35,8 @@ public:
     void PumpEvents() override;
     void Quit() override;
     [[noreturn]] void EndProgram() override;
+    // As the window read it when it opened.
+    bool LessMotion() const override { return lessMotion_; }
 
 private:
     // Tells the window what is on show, once the loop has begun, from the form's motion state.
@@ -48,6 +50,7 @@ private:
     FormEvents* form_ = nullptr;
     std::optional<InputTranslator> input_;
     std::optional<Narration> narration_;
+    bool lessMotion_ = false;
     int holdersGiven_ = 0;
     bool loopBegun_ = false;
 };
