@@ -3,6 +3,7 @@
 // The functions of PageLink.js, linked in as JavaScript library functions.
 extern "C" {
 int kov_page_scale();
+int kov_page_less_motion();
 void kov_send_picture(int id, const std::uint8_t* rgba, int width, int height);
 void kov_send_window(const std::uint8_t* rgba, int width, int height);
 void kov_send_put(int id);
@@ -27,6 +28,11 @@ enum class PageEventKind : std::int32_t { Key = 1, ButtonDown = 2, ButtonUp = 3,
 int PageLink::Scale() const
 {
     return kov_page_scale();
+}
+
+bool PageLink::LessMotion() const
+{
+    return kov_page_less_motion() != 0;
 }
 
 void PageLink::SendPicture(int id, const std::uint8_t* rgba, int width, int height)

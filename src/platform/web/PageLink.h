@@ -14,6 +14,10 @@ class PageLink {
 public:
     // Device pixels to a client-area pixel each way, from the page's device pixel ratio.
     int Scale() const;
+    // Whether the browser asks for less motion (prefers-reduced-motion: reduce), as the page
+    // found it when it started the program. A change while the page is open is not followed yet:
+    // the page would post it as input does, for a hook of the runtime's to hold the playback.
+    bool LessMotion() const;
 
     // A picture the page keeps under the id, to show it when it is put.
     void SendPicture(int id, const std::uint8_t* rgba, int width, int height);

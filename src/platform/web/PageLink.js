@@ -6,6 +6,10 @@ mergeInto(LibraryManager.library, {
     return kovPage.scale;
   },
 
+  kov_page_less_motion: function() {
+    return kovPage.lessMotion ? 1 : 0;
+  },
+
   kov_send_picture: function(id, rgba, width, height) {
     const pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
     postMessage({type: 'picture', id: id, width: width, height: height, pixels: pixels}, [pixels.buffer]);

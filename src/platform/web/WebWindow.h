@@ -37,6 +37,8 @@ public:
     void Hide() override;
     void ShowError(const std::string& message) override;
     bool AwaitInput(std::chrono::milliseconds limit) override;
+    // The browser's prefers-reduced-motion as the page found it when it started the program.
+    bool LessMotion() const override { return page_.LessMotion(); }
 
     // The shortest time between two pictures sent to the page: a fast pace puts tens of
     // thousands a second, which the page's main thread could not even read, and a screen shows

@@ -1,5 +1,5 @@
 // The Worker that runs the program, as the page drives it (site/page.js). The page posts "start"
-// once, with its scale and the program's code, which it compiles while this Worker starts;
+// once, with its scale, whether the browser asks for less motion and the program's code, which it compiles while this Worker starts;
 // "visible" when it is hidden or shown again; and "input" for each key and pointer event. The
 // input waits in kovPage.events until the program's pump takes it
 // (PageLink.js). The pump yields to this Worker's event loop through a message channel, which
@@ -7,6 +7,7 @@
 // until the page is shown again, so that a hidden page costs no work.
 var kovPage = {
   scale: 1,
+  lessMotion: false,
   visible: true,
   events: [],
   runtimeReady: false,
@@ -86,6 +87,7 @@ self.onmessage = function(message) {
   const data = message.data;
   if (data.type === 'start') {
     kovPage.scale = data.scale;
+    kovPage.lessMotion = data.lessMotion === true;
     kovPage.visible = data.visible;
     kovPage.program = data.program;
     kovPage.instantiateWhenReady();

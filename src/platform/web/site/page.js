@@ -24,6 +24,13 @@ document.documentElement.style.setProperty('--client-width', `${clientWidth}px`)
 document.documentElement.style.setProperty('--client-aspect-ratio', `${clientWidth} / ${clientHeight}`);
 const context = canvas.getContext('2d', {alpha: false});
 
+// Whether the browser asks for less motion (the system's or the browser's own setting): the
+// program then starts held on its first frame. Read when the program starts; a change while the
+// page is open is not followed yet.
+function lessMotionAsked() {
+  return window.matchMedia !== undefined && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+}
+
 function imageOf(message) {
   return new ImageData(new Uint8ClampedArray(message.pixels.buffer), message.width, message.height);
 }
@@ -118,7 +125,8 @@ class ProgramRun {
       this.fail(`KOV cannot start its Worker${event.message ? `: ${event.message}` : ''}`);
     };
     compiledProgram().then(program => {
-      this.post({type: 'start', scale: scale, visible: document.visibilityState === 'visible', program: program});
+      const visible = document.visibilityState === 'visible';
+      this.post({type: 'start', scale: scale, lessMotion: lessMotionAsked(), visible: visible, program: program});
     }).catch(error => this.fail(`KOV cannot run: ${error}`));
   }
 
