@@ -123,7 +123,7 @@ TEST(Descriptions, EachSlotHasAShortSentenceOfItsOwnAndTheCommittedFileIsWhatFra
     std::ifstream committed(std::filesystem::path(KOV_FRAMES_DIR) / "descriptions.txt", std::ios::binary);
     ASSERT_TRUE(committed) << "no assets/frames/descriptions.txt: run framegen --descriptions";
     const std::string text{std::istreambuf_iterator<char>(committed), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text, expected) << "assets/frames/descriptions.txt differs from the storyboard: run framegen --descriptions";
+    EXPECT_EQ(text, expected) << "assets/frames/descriptions.txt is not the storyboard's: run framegen --descriptions";
 }
 
 TEST(Camera, ProjectsPointsOnAPixelRayBackToThatPixel) {

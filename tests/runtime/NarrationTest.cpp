@@ -124,25 +124,31 @@ struct Told {
 };
 
 // Each key, click and scrub move, from the start-up run or a less-motion start: what the
-// picture's description becomes and what is announced. Every change the user made is announced; nothing while a run plays by
-// itself, or when a key changes nothing that is told ("+" during the start-up run, which plays
-// forward already). At the start pace the checks are a second apart, so the gap between
-// announcements holds nothing back until scrub mode's 10-ms frames.
+// picture's description becomes and what is announced. Every change the user made is announced; nothing while a run
+// plays by itself, or when a key changes nothing that is told ("+" during the start-up run, which plays forward
+// already). At the start pace the checks are a second apart, so the gap between announcements holds nothing back until
+// scrub mode's 10-ms frames.
 TEST(Narration, EachKeyClickAndScrubMoveIsToldAsTheFrameHeldOrTheRunInForce)
 {
     const std::vector<Told> table{
         {"the start-up run by itself", false, {}, 6, {Forward}, {}},
         {"* steps the start-up run one frame and holds", false, {{3, {Key('*')}}}, 6, {Forward, Held(4)}, {Held(4)}},
         {"/ steps it back", false, {{3, {Key('/')}}}, 6, {Forward, Held(2)}, {Held(2)}},
-        {"space and . step again in a hold", false,
+        {"space and . step again in a hold",
+         false,
          {{3, {Key(' ')}}, {5, {Key('.')}}},
          7,
          {Forward, Held(4), Held(5)},
          {Held(4), Held(5)}},
-        {"+ in a hold plays forward", false, {{2, {Key('*')}}, {4, {Key('+')}}}, 6, {Forward, Held(3), Forward},
+        {"+ in a hold plays forward",
+         false,
+         {{2, {Key('*')}}, {4, {Key('+')}}},
+         6,
+         {Forward, Held(3), Forward},
          {Held(3), Forward}},
         {"- plays backward", false, {{2, {Key('-')}}}, 5, {Forward, Backward}, {Backward}},
-        {", in the start-up run changes nothing told; * then holds the frame shown", false,
+        {", in the start-up run changes nothing told; * then holds the frame shown",
+         false,
          {{2, {Key(',')}}, {4, {Key('*')}}},
          6,
          {Forward, Held(5)},
@@ -152,14 +158,16 @@ TEST(Narration, EachKeyClickAndScrubMoveIsToldAsTheFrameHeldOrTheRunInForce)
         // The click leaves the run going in scrub mode; the first move holds it a frame on; the
         // click out puts the start-up run back, told 0.5 s after the step, since scrub mode's
         // pace (10 ms a frame) stays until the next move.
-        {"a click, a scrub move and a click out", false,
+        {"a click, a scrub move and a click out",
+         false,
          {{2, {Click(2000)}}, {4, {Move()}}, {7, {Click(9000)}}},
          70,
          {Forward, ScrubRun, ScrubHeld(5), Forward},
          {ScrubRun, ScrubHeld(5), Forward}},
         // Thirty moves, a frame each, 10 ms apart: the first step is told at once, and the frame
         // where the pointer settles once 0.5 s have passed; the frames between are not.
-        {"a fast pointer in scrub mode", false,
+        {"a fast pointer in scrub mode",
+         false,
          [] {
              std::map<int, std::vector<Event>> script{{2, {Click(2000)}}};
              for (int put = 4; put <= 33; ++put) {
@@ -181,8 +189,12 @@ TEST(Narration, EachKeyClickAndScrubMoveIsToldAsTheFrameHeldOrTheRunInForce)
         {"a less-motion start by itself", true, {}, 4, {LessMotionHeld}, {}},
         {"* steps a less-motion start", true, {{2, {Key('*')}}}, 4, {LessMotionHeld, Held(1)}, {Held(1)}},
         {"+ plays it", true, {{2, {Key('+')}}}, 4, {LessMotionHeld, Forward}, {Forward}},
-        {"a click enters scrub mode on its frame", true, {{2, {Click(2000)}}}, 4,
-         {LessMotionHeld, ScrubHeld(0)}, {ScrubHeld(0)}},
+        {"a click enters scrub mode on its frame",
+         true,
+         {{2, {Click(2000)}}},
+         4,
+         {LessMotionHeld, ScrubHeld(0)},
+         {ScrubHeld(0)}},
     };
     for (const Told& row : table) {
         NarratedRun run(row.script, row.lessMotion);
@@ -214,16 +226,11 @@ TEST(Narration, AnnouncementsAreHalfASecondApartAndTheLatestWins)
         std::optional<std::string> announcement;
     };
     const std::vector<Check> checks{
-        {0ms, 3, true, Held(3), Held(3)},
-        {100ms, 4, true, Held(4), std::nullopt},
-        {200ms, 5, true, Held(5), std::nullopt},
-        {499ms, 5, false, std::nullopt, std::nullopt},
-        {500ms, 5, false, std::nullopt, Held(5)},
-        {600ms, 6, false, Held(6), std::nullopt},
-        {2000ms, 7, true, Held(7), Held(7)},
-        {2100ms, 8, true, Held(8), std::nullopt},
-        {2200ms, 9, false, Held(9), std::nullopt},
-        {3000ms, 9, true, std::nullopt, std::nullopt},
+        {0ms, 3, true, Held(3), Held(3)},          {100ms, 4, true, Held(4), std::nullopt},
+        {200ms, 5, true, Held(5), std::nullopt},   {499ms, 5, false, std::nullopt, std::nullopt},
+        {500ms, 5, false, std::nullopt, Held(5)},  {600ms, 6, false, Held(6), std::nullopt},
+        {2000ms, 7, true, Held(7), Held(7)},       {2100ms, 8, true, Held(8), std::nullopt},
+        {2200ms, 9, false, Held(9), std::nullopt}, {3000ms, 9, true, std::nullopt, std::nullopt},
     };
     EXPECT_EQ(narration.Description(), Forward);
     for (const Check& check : checks) {

@@ -1,9 +1,10 @@
 #pragma once
 // The double-click time and the animation speed that KDE Plasma keeps for the user:
 // DoubleClickInterval and AnimationDurationFactor in the [KDE] group of kdeglobals, read as a
-// plain settings file (no Qt or KDE library), where the desktop is KDE's. The user's file ($XDG_CONFIG_HOME, else ~/.config) goes before the system's
-// ($XDG_CONFIG_DIRS, else /etc/xdg). Wayland has no setting of its own for them; an X server's
-// desktop publishes them through XSETTINGS instead.
+// plain settings file (no Qt or KDE library), where the desktop is KDE's. The user's file
+// ($XDG_CONFIG_HOME, else ~/.config) goes before the system's ($XDG_CONFIG_DIRS, else /etc/xdg).
+// Wayland has no setting of its own for them; an X server's desktop publishes them through
+// XSETTINGS instead.
 
 #include "PlatformWindow.h"
 

@@ -1,8 +1,8 @@
 // The Worker that runs the program, as the page drives it (site/page.js). The page posts "start"
-// once, with its scale, whether the browser asks for less motion and the program's code, which it compiles while this Worker starts;
-// "visible" when it is hidden or shown again; and "input" for each key and pointer event. The
-// input waits in kovPage.events until the program's pump takes it
-// (PageLink.js). The pump yields to this Worker's event loop through a message channel, which
+// once, with its scale, whether the browser asks for less motion and the program's code, which
+// it compiles while this Worker starts; "visible" when it is hidden or shown again; and "input"
+// for each key and pointer event. The input waits in kovPage.events until the program's pump
+// takes it (PageLink.js). The pump yields to this Worker's event loop through a message channel, which
 // no browser delays the way it delays a chain of timeouts; while the page is hidden it waits
 // until the page is shown again, so that a hidden page costs no work.
 var kovPage = {
