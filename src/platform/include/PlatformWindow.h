@@ -12,12 +12,12 @@
 // on the main thread only.
 //
 // Listeners and the queue. Where a display library calls back into the back end (libwayland's
-// listeners), the callback only records: input goes into a queue and a failure
-// into a slot, and nothing is ever thrown through the library's C code. Pump is the one place
-// where input reaches PlatformInput, in order of arrival: no member but Pump calls it. Each
-// event leaves the queue before it is handed on, so a handler that throws (the program ending)
-// takes no later event with it: the next Pump goes on from there. A failure that a callback kept
-// is thrown by the next Pump.
+// listeners, a Win32 window procedure), the callback only records: input goes into the back
+// end's InputQueue (InputQueue.h) and a failure into its slot, and nothing is ever thrown
+// through the library's C code. Pump is the one place where input reaches PlatformInput, in
+// order of arrival: no member but Pump calls it. Each event leaves the queue before it is handed
+// on, so a handler that throws (the program ending) takes no later event with it: the next Pump
+// goes on from there. A failure that a callback kept is thrown by the next Pump.
 //
 // Time. Pump handles what is pending and returns; it never waits for the display. Show returns
 // within ShowWait: it may wait that long for the window to come on the screen (X11 waits a
