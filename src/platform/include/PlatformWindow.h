@@ -1,9 +1,9 @@
 #pragma once
-// The one window of a platform back end: X11, Wayland, or the window in memory. A back end makes
-// and shows its own pictures, draws the window's edge, repaints itself and reports input in
-// client-area pixels. What lies above it is shared and lives in the form runtime: turning
-// presses into clicks and double-clicks (InputTranslator, ClickCounter), the pointer's user
-// scale, the handlers, and how an error waits for the user.
+// The one window of a platform back end: X11, Wayland, Win32, the web page, or the window in
+// memory. A back end makes and shows its own pictures, draws the window's edge, repaints itself
+// and reports input in client-area pixels. What lies above it is shared and lives in the form
+// runtime: turning presses into clicks and double-clicks (InputTranslator, ClickCounter), the
+// pointer's user scale, the handlers, and how an error waits for the user.
 //
 // What every back end promises, and the runtime relies on:
 //
