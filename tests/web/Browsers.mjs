@@ -11,13 +11,25 @@ import {join} from 'node:path';
 
 // Keys as the tests name them: a character types itself; these name the others.
 const puppeteerKeys = new Map([
-  ['Escape', 'Escape'], ['Keypad+', 'NumpadAdd'], ['Keypad-', 'NumpadSubtract'], ['Keypad*', 'NumpadMultiply'],
-  ['Keypad/', 'NumpadDivide'], ['Keypad.', 'NumpadDecimal'], ['Space', ' '],
+  ['Escape', 'Escape'],
+  ['Keypad+', 'NumpadAdd'],
+  ['Keypad-', 'NumpadSubtract'],
+  ['Keypad*', 'NumpadMultiply'],
+  ['Keypad/', 'NumpadDivide'],
+  ['Keypad.', 'NumpadDecimal'],
+  ['Space', ' '],
 ]);
 // WebDriver's code points for the same keys.
 const webDriverKeys = new Map([
-  ['Escape', '\uE00C'], ['Enter', '\uE007'], ['Keypad+', '\uE025'], ['Keypad-', '\uE027'], ['Keypad*', '\uE024'],
-  ['Keypad/', '\uE029'], ['Keypad.', '\uE028'], ['Space', ' '],
+  ['Escape', '\uE00C'],
+  ['Enter', '\uE007'],
+  ['Keypad+', '\uE025'],
+  ['Keypad-', '\uE027'],
+  ['Keypad*', '\uE024'],
+  ['Keypad/', '\uE029'],
+  ['Keypad.', '\uE028'],
+  ['Space', ' '],
+  ['Tab', '\uE004'],
 ]);
 
 // A tab in Chromium or Firefox.
@@ -86,8 +98,15 @@ class PuppeteerTab {
 }
 
 // Chromium as root needs no sandbox; nothing in the background may reach the network.
-const chromiumArguments = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const chromiumArguments = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
 
 class PuppeteerBrowser {
   constructor(browser, profile) {
@@ -117,7 +136,10 @@ class PuppeteerBrowser {
 export async function startChromium() {
   const profile = mkdtempSync(join(tmpdir(), 'kov-chromium-'));
   const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: chromiumArguments,
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: chromiumArguments,
   });
   return new PuppeteerBrowser(browser, profile);
 }
@@ -125,7 +147,10 @@ export async function startChromium() {
 export async function startFirefox() {
   const profile = mkdtempSync(join(tmpdir(), 'kov-firefox-'));
   const browser = await puppeteer.launch({
-    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
+    browser: 'firefox',
+    executablePath: '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: profile,
     extraPrefsFirefox: {'app.update.enabled': false, 'network.captive-portal-service.enabled': false},
   });
   return new PuppeteerBrowser(browser, profile);
@@ -143,7 +168,10 @@ function freePort() {
 }
 
 // WebDriver's actions for a click of the left button where the pointer is.
-const leftClick = [{type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}];
+const leftClick = [
+  {type: 'pointerDown', button: 0},
+  {type: 'pointerUp', button: 0},
+];
 
 // A tab of WebKitGTK's MiniBrowser, through WebDriver's HTTP protocol.
 class WebDriverTab {
@@ -161,16 +189,33 @@ class WebDriverTab {
 
   press(key) {
     const value = webDriverKeys.get(key) ?? key;
-    return this.browser.command('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions: [
-      {type: 'keyDown', value}, {type: 'keyUp', value}]}]});
+    return this.browser.command('POST', '/actions', {
+      actions: [
+        {
+          type: 'key',
+          id: 'keyboard',
+          actions: [
+            {type: 'keyDown', value},
+            {type: 'keyUp', value},
+          ],
+        },
+      ],
+    });
   }
 
   // The mouse's actions, one after another: a move to (x, y) (CSS pixels of the viewport), then
   // the others given.
   mouse(x, y, ...then) {
-    return this.browser.command('POST', '/actions', {actions: [{type: 'pointer', id: 'mouse',
-      parameters: {pointerType: 'mouse'},
-      actions: [{type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y)}, ...then]}]});
+    return this.browser.command('POST', '/actions', {
+      actions: [
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: {pointerType: 'mouse'},
+          actions: [{type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y)}, ...then],
+        },
+      ],
+    });
   }
 
   click(x, y) {
@@ -198,7 +243,9 @@ class WebDriverBrowser {
 
   async command(method, path, body) {
     const response = await fetch(`${this.base}/session/${this.session}${path}`, {
-      method, headers: {'Content-Type': 'application/json'}, body: body === undefined ? undefined : JSON.stringify(body),
+      method,
+      headers: {'Content-Type': 'application/json'},
+      body: body === undefined ? undefined : JSON.stringify(body),
     });
     const answer = await response.json();
     if (!response.ok) {
@@ -236,8 +283,9 @@ function endGroup(child) {
 // headless; resolves to the server's process and its display name once it takes connections.
 function startXvfb() {
   return new Promise((done, failed) => {
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                         {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
     let written = '';
     server.stdio[3].on('data', chunk => {
       written += chunk;
@@ -270,16 +318,27 @@ async function untilAnswers(base, deadline) {
 export async function startWebKit() {
   const {server: display, display: name} = await startXvfb();
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
-                       {stdio: 'ignore', detached: true, env: {...process.env, DISPLAY: name, WAYLAND_DISPLAY: ''}});
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    stdio: 'ignore',
+    detached: true,
+    env: {...process.env, DISPLAY: name, WAYLAND_DISPLAY: ''},
+  });
   const base = `http://127.0.0.1:${port}`;
   try {
     await untilAnswers(base, performance.now() + 15000);
     const response = await fetch(`${base}/session`, {
-      method: 'POST', headers: {'Content-Type': 'application/json'},
-      body: JSON.stringify({capabilities: {alwaysMatch: {'webkitgtk:browserOptions': {
-        binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'],
-      }}}}),
+      method: 'POST',
+      headers: {'Content-Type': 'application/json'},
+      body: JSON.stringify({
+        capabilities: {
+          alwaysMatch: {
+            'webkitgtk:browserOptions': {
+              binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+              args: ['--automation'],
+            },
+          },
+        },
+      }),
     });
     const answer = await response.json();
     if (!response.ok) {

@@ -8,8 +8,19 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {serveFolder} from '../../scripts/static-server.mjs';
 import {caption, conformanceProgram, repository, site, wasmWithDamagedFrame} from './Frames.mjs';
-import {currentSlot, framesChange, heldSlot, holds, justChanged, lightPixelsWhereThePictureGoes, openViewerTab, until,
-  untilEnded, untilSlot, wrap} from './Viewer.mjs';
+import {
+  currentSlot,
+  framesChange,
+  heldSlot,
+  holds,
+  justChanged,
+  lightPixelsWhereThePictureGoes,
+  openViewerTab,
+  until,
+  untilEnded,
+  untilSlot,
+  wrap,
+} from './Viewer.mjs';
 
 // Runs in the page: the title element's own text (document.title collapses runs of spaces).
 function titleText() {
@@ -61,7 +72,9 @@ const workerEndCounter = `globalThis.kovWorkersEnded = 0;
 // files that `replace` gives (by path) in place of the site's own.
 function serveSite(pagePrefix, replace = () => undefined) {
   const pageScript = readFileSync(join(site, 'page.js'));
-  return serveFolder(site, 0, path => (path === '/page.js' ? Buffer.concat([Buffer.from(pagePrefix), pageScript]) : replace(path)));
+  return serveFolder(site, 0, path =>
+    path === '/page.js' ? Buffer.concat([Buffer.from(pagePrefix), pageScript]) : replace(path),
+  );
 }
 
 // The lines the page has logged as errors, once there is one (a page with consoleRecorder).
@@ -84,16 +97,73 @@ function urlOf(server) {
 // the page's script or the Worker's: the browser lacks WebAssembly, or Worker, or the memory to
 // instantiate the program.
 const startFailures = [
-  {name: 'no WebAssembly', page: 'delete globalThis.WebAssembly;\n',
-   message: /^kov: KOV cannot run: this browser has no WebAssembly$/},
+  {
+    name: 'no WebAssembly',
+    page: 'delete globalThis.WebAssembly;\n',
+    message: /^kov: KOV cannot run: this browser has no WebAssembly$/,
+  },
   {name: 'no Worker', page: 'delete globalThis.Worker;\n', message: /^kov: KOV cannot start its Worker: ./},
-  {name: 'no memory',
-   worker: "WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => Promise.reject(new RangeError('Out of memory: cannot allocate Wasm memory'));\n",
-   message: /^kov: KOV cannot run: RangeError: Out of memory: cannot allocate Wasm memory$/},
+  {
+    name: 'no memory',
+    worker:
+      "WebAssembly.instantiate = WebAssembly.instantiateStreaming = () => Promise.reject(new RangeError('Out of memory: cannot allocate Wasm memory'));\n",
+    message: /^kov: KOV cannot run: RangeError: Out of memory: cannot allocate Wasm memory$/,
+  },
 ];
 
-// Registers the checks on an engine that openEngine opened.
-export function engineChecks(name, engine) {
+// The picture's name, as the README gives it.
+export const pictureName = 'KOV: an assembly taken apart, 18 pictures, looping';
+
+// Runs in the page: what the page tells screen readers, read from its DOM.
+function toldOnThePage() {
+  const canvas = document.getElementById('client');
+  const described = document.getElementById(canvas.getAttribute('aria-describedby'));
+  const live = document.querySelector('[role="status"]');
+  return {
+    role: canvas.getAttribute('role'),
+    label: canvas.getAttribute('aria-label'),
+    shortcuts: canvas.getAttribute('aria-keyshortcuts'),
+    description: described?.textContent ?? null,
+    live: live?.textContent ?? null,
+    liveIsPolite: live !== null && (live.getAttribute('aria-live') ?? 'polite') === 'polite',
+  };
+}
+
+// Polls until the page's description and its live region both say `words` (they may come a
+// moment after the frame is on show, and the announcement at most half a second after that).
+async function untilTold(tab, words, deadlineMs = 5000) {
+  const deadline = performance.now() + deadlineMs;
+  for (;;) {
+    const told = await tab.call(toldOnThePage);
+    if (told.description?.startsWith(words) && told.live?.startsWith(words)) {
+      return told;
+    }
+    if (performance.now() > deadline) {
+      throw new Error(`waited ${deadlineMs} ms for "${words}"; the page told ${JSON.stringify(told)}`);
+    }
+    await new Promise(resume => setTimeout(resume, 25));
+  }
+}
+
+// Polls until the page's live region says `expected`: that text, or text that the pattern matches.
+async function untilSaid(tab, expected, deadlineMs = 5000) {
+  const deadline = performance.now() + deadlineMs;
+  for (;;) {
+    const {live} = await tab.call(toldOnThePage);
+    if (typeof expected === 'string' ? live === expected : expected.test(live ?? '')) {
+      return;
+    }
+    if (performance.now() > deadline) {
+      throw new Error(`waited ${deadlineMs} ms for the live region to say ${expected}; it said "${live}"`);
+    }
+    await new Promise(resume => setTimeout(resume, 25));
+  }
+}
+
+// Registers the checks on an engine that openEngine opened. `readAccessible(tab, slot)`, where
+// given, checks what the engine's own accessibility layer says of the canvas while frame `slot`
+// is held.
+export function engineChecks(name, engine, readAccessible) {
   describe(`${name}: the viewer`, () => {
     let browser;
     let url;
@@ -108,7 +178,7 @@ export function engineChecks(name, engine) {
       t.after(() => tab.close());
       await tab.goto(url);
       assert.equal(await tab.call(titleText), caption);
-      });
+    });
 
     // Frame 0 is on show while the other pictures load, which may take only a moment; the run
     // then starts at frame 1.
@@ -122,29 +192,32 @@ export function engineChecks(name, engine) {
       for (const slot of [2, 3, 4]) {
         await untilSlot(tab, slot, 5000);
       }
-      });
+    });
 
     // A busy wait of a second a frame on the page's main thread would hold its timers a second.
-    test('the busy wait never blocks the page\'s main thread', async t => {
+    test("the busy wait never blocks the page's main thread", async t => {
       const tab = await browser.newTab();
       t.after(() => tab.close());
       await tab.goto(url);
       await until(tab, now => now.shown && now.slot >= 1, 'the run', 10000);
-      const longestGap = await tab.call(() => new Promise(done => {
-        let last = performance.now();
-        let longest = 0;
-        const timer = setInterval(() => {
-          const now = performance.now();
-          longest = Math.max(longest, now - last);
-          last = now;
-        }, 10);
-        setTimeout(() => {
-          clearInterval(timer);
-          done(longest);
-        }, 2500);
-      }));
+      const longestGap = await tab.call(
+        () =>
+          new Promise(done => {
+            let last = performance.now();
+            let longest = 0;
+            const timer = setInterval(() => {
+              const now = performance.now();
+              longest = Math.max(longest, now - last);
+              last = now;
+            }, 10);
+            setTimeout(() => {
+              clearInterval(timer);
+              done(longest);
+            }, 2500);
+          }),
+      );
       assert.ok(longestGap < 300, `the main thread was held for ${longestGap} ms`);
-      });
+    });
 
     // The viewer takes keys once a frame. A run is watched at the start pace, a frame a second,
     // where each key is typed early in a frame's wait and every frame it brings is seen. The
@@ -163,7 +236,13 @@ export function engineChecks(name, engine) {
 
       // A run a key starts jumps two frames, then goes one a frame, from a hold or from a run
       // the other way.
-      for (const [key, direction] of [['+', 1], ['-', -1], ['Keypad+', 1], ['Keypad-', -1], [',', 1]]) {
+      for (const [key, direction] of [
+        ['+', 1],
+        ['-', -1],
+        ['Keypad+', 1],
+        ['Keypad-', -1],
+        [',', 1],
+      ]) {
         await tab.press(key);
         await untilSlot(tab, held + 2 * direction, undefined, ` after ${key}`);
         held = (await untilSlot(tab, held + 3 * direction, 5000, ` after ${key}`)).slot;
@@ -175,7 +254,15 @@ export function engineChecks(name, engine) {
 
       const picture = await tab.call(() => document.getElementById('client').getBoundingClientRect().toJSON());
       await tab.move(picture.right - 6, picture.bottom - 6);
-      const steps = [[' ', 1], ['.', 1], ['Keypad*', 1], ['/', -1], ['Keypad/', -1], ['Keypad.', 1], ['*', 1]];
+      const steps = [
+        [' ', 1],
+        ['.', 1],
+        ['Keypad*', 1],
+        ['/', -1],
+        ['Keypad/', -1],
+        ['Keypad.', 1],
+        ['*', 1],
+      ];
       for (const [key, step] of steps) {
         await tab.press(key);
         held += step;
@@ -198,13 +285,56 @@ export function engineChecks(name, engine) {
       await tab.press('Escape');
       const panel = await untilEnded(tab);
       assert.match(panel.text, /KOV has ended/);
+    });
+
+    // The canvas is an image with the picture's name, described by the state; after "*" holds a
+    // frame, the description and the announcement name the frame on the canvas, counted from 1.
+    // Tab then leaves the canvas for what follows it on the page, and the program gets no key.
+    test('the canvas is a named, described image; Tab leaves it', async t => {
+      const tab = await openViewerTab(browser, t, url);
+      const first = await tab.call(toldOnThePage);
+      assert.equal(first.role, 'img');
+      assert.equal(first.label, pictureName);
+      assert.match(first.shortcuts, /Escape/);
+      assert.ok(first.liveIsPolite);
+      const slot = wrap((await justChanged(tab)) + 1);
+      await tab.press('*');
+      await untilSlot(tab, slot);
+      await untilTold(tab, `Frame ${slot + 1} of 18: `);
+      if (readAccessible) {
+        await readAccessible(tab, slot);
+      }
+
+      const keysPosted = await tab.call(() => {
+        const after = document.createElement('button');
+        after.id = 'after-the-canvas';
+        after.textContent = 'after';
+        document.body.append(after);
+        globalThis.kovKeysPosted = 0;
+        const post = Worker.prototype.postMessage;
+        Worker.prototype.postMessage = function (message, ...rest) {
+          globalThis.kovKeysPosted += message?.type === 'input' && message.event[0] === 1 ? 1 : 0;
+          return post.call(this, message, ...rest);
+        };
+        document.getElementById('client').focus();
+        return document.activeElement.id;
       });
+      assert.equal(keysPosted, 'client');
+      await tab.press('Tab');
+      const focus = await tab.call(() => ({id: document.activeElement?.id, keys: globalThis.kovKeysPosted}));
+      assert.equal(focus.id, 'after-the-canvas');
+      assert.equal(focus.keys, 0, 'Tab went to the program');
+      // The keys of the key table stay the program's, wherever the focus is.
+      await tab.press('.');
+      await untilSlot(tab, slot + 1, undefined, ' after Tab and .');
+    });
 
     test('no WebAssembly, no Worker, no memory: the one message in the client area, one line logged', async () => {
       const workerScript = readFileSync(join(site, 'kov.js'));
       for (const failure of startFailures) {
         const server = await serveSite(consoleRecorder + (failure.page ?? ''), path =>
-          (path === '/kov.js' && failure.worker ? Buffer.concat([Buffer.from(failure.worker), workerScript]) : undefined));
+          path === '/kov.js' && failure.worker ? Buffer.concat([Buffer.from(failure.worker), workerScript]) : undefined,
+        );
         const tab = await browser.newTab();
         try {
           await tab.goto(urlOf(server));
@@ -216,12 +346,13 @@ export function engineChecks(name, engine) {
           assert.equal(now.slot, -1, `${failure.name}: a frame is on show`);
           const light = await lightPixelsWhereThePictureGoes(tab);
           assert.ok(light > 100, `${failure.name}: only ${light} light pixels where the message goes`);
+          await untilSaid(tab, lines[0].slice('kov: '.length));
         } finally {
           await tab.close();
           server.close();
         }
       }
-      });
+    });
 
     test('a damaged picture shows its one message in the client area and logs one line', async t => {
       const damaged = wasmWithDamagedFrame(6);
@@ -238,7 +369,8 @@ export function engineChecks(name, engine) {
       await until(tab, now => now.slot === -1, 'no frame on show');
       const light = await lightPixelsWhereThePictureGoes(tab);
       assert.ok(light > 100, `only ${light} light pixels where the message goes`);
-      });
+      await untilSaid(tab, /^picture 7 of 18 cannot be shown: /);
+    });
 
     // The pointer, at client-area pixels: the canvas is at the page's top-left corner, at its own
     // size.
@@ -257,7 +389,7 @@ export function engineChecks(name, engine) {
       }
       await tab.move(510, 380);
       await framesChange(tab, 6, 4500);
-      });
+    });
 
     test('a click enters scrub mode: moves down or level step forward, up steps back; a click leaves it', async t => {
       const tab = await openViewerTab(browser, t, url);
@@ -274,7 +406,7 @@ export function engineChecks(name, engine) {
       // Leaving scrub mode resumes the start's run, at scrub mode's pace of 10 ms a frame.
       await tab.click(240, 110);
       await framesChange(tab, 6, 4500);
-      });
+    });
 
     test('a double-click and Esc end the viewer and its Worker; the page starts it again from frame 0', async t => {
       const server = await serveSite(workerEndCounter);
@@ -283,25 +415,29 @@ export function engineChecks(name, engine) {
       await tab.doubleClick(200, 100);
       const panel = await untilEnded(tab);
       assert.match(panel.text, /KOV has ended/);
+      await untilSaid(tab, /^KOV has ended\. Start KOV again$/);
       for (const end of ['Escape', null]) {
         assert.equal(await tab.call(() => globalThis.kovWorkersEnded), end ? 1 : 2, 'the Worker has ended');
         const restart = await tab.call(() => document.getElementById('restart').getBoundingClientRect().toJSON());
         await tab.click(restart.x + restart.width / 2, restart.y + restart.height / 2);
         const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
         assert.ok(first.slot <= 1, `started again at frame ${first.slot}`);
+        await untilSaid(tab, /^KOV starts again from frame 1$/);
         if (end) {
           await tab.press(end);
           await untilEnded(tab);
         }
       }
       await untilSlot(tab, 2, 5000);
-      });
+    });
 
     // The table's checks, the same for every back end, run by the conformance program in the
     // page's Worker in place of KOV; the input they ask for is a user's, made here.
-    test('the back ends\' conformance table, on the page', async t => {
-      const server = await serveSite(readFileSync(join(repository, 'tests', 'web', 'conformance', 'ConformancePage.js')),
-        path => (['/kov.js', '/kov.wasm'].includes(path) ? readFileSync(join(conformanceProgram, path)) : undefined));
+    test("the back ends' conformance table, on the page", async t => {
+      const server = await serveSite(
+        readFileSync(join(repository, 'tests', 'web', 'conformance', 'ConformancePage.js')),
+        path => (['/kov.js', '/kov.wasm'].includes(path) ? readFileSync(join(conformanceProgram, path)) : undefined),
+      );
       t.after(() => server.close());
       const tab = await browser.newTab();
       t.after(() => tab.close());
@@ -335,6 +471,6 @@ export function engineChecks(name, engine) {
       assert.ok(passed.length > 0, output);
       assert.equal(passed.length, Number(started[1]), output);
       assert.doesNotMatch(output, /SKIPPED|DISABLED/, output);
-      });
+    });
   });
 }

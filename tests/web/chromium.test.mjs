@@ -5,12 +5,38 @@ import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 import {serveFolder} from '../../scripts/static-server.mjs';
 import {startChromium} from './Browsers.mjs';
-import {engineChecks, openEngine} from './EngineChecks.mjs';
+import {engineChecks, openEngine, pictureName} from './EngineChecks.mjs';
 import {clientHeight, clientWidth, maximumScale, site} from './Frames.mjs';
 import {framesChange, heldSlot, openViewerTab, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
 
 const engine = openEngine(startChromium);
-engineChecks('Chromium', engine);
+engineChecks('Chromium', engine, accessibilityTree);
+
+// The canvas in Chromium's accessibility tree, while frame `slot` is held: an image with the
+// picture's name, described by the frame, and the live region saying it.
+async function accessibilityTree(tab, slot) {
+  const session = await tab.page.createCDPSession();
+  try {
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map(node => [node.nodeId, node]));
+    // The text inside a node, from its descendants' names.
+    const textOf = node =>
+      (node.childIds ?? [])
+        .map(id => byId.get(id))
+        .filter(Boolean)
+        .map(child => (child.role?.value === 'StaticText' ? (child.name?.value ?? '') : textOf(child)))
+        .join('');
+    const images = nodes.filter(node => node.role?.value === 'image' && node.name?.value === pictureName);
+    assert.equal(images.length, 1, 'one image named as the picture');
+    const words = `Frame ${slot + 1} of 18: `;
+    assert.ok(images[0].description?.value.startsWith(words), JSON.stringify(images[0].description));
+    const live = nodes.filter(node => node.role?.value === 'status');
+    assert.equal(live.length, 1, 'one live region');
+    assert.ok(textOf(live[0]).startsWith(words), textOf(live[0]));
+  } finally {
+    await session.detach();
+  }
+}
 
 // A viewport where the canvas is shown at its own size, at the page's top-left corner: client-area
 // pixel (x, y) is at (x, y).
@@ -31,7 +57,11 @@ function openViewer(t, viewport = {width: pageWidth, height: pageHeight}, url = 
 
 describe('Chromium: scale, touch and the page', () => {
   // Above the largest scale, the picture stays at the largest.
-  for (const [ratio, scale] of [[2, 2], [3, 3], [maximumScale + 1, maximumScale]]) {
+  for (const [ratio, scale] of [
+    [2, 2],
+    [3, 3],
+    [maximumScale + 1, maximumScale],
+  ]) {
     test(`at device pixel ratio ${ratio} every picture pixel is a sharp ${scale} x ${scale} block`, async t => {
       const tab = await openViewer(t, {width: pageWidth, height: pageHeight, deviceScaleFactor: ratio});
       const now = await shown(tab);
@@ -41,7 +71,7 @@ describe('Chromium: scale, touch and the page', () => {
       assert.deepEqual([box.width, box.height], [clientWidth, clientHeight]);
       const frame = await until(tab, seen => seen.shown && seen.slot >= 1, 'a frame of the run');
       assert.ok(frame.sharp);
-      });
+    });
   }
 
   test('a narrow viewport fits the client area to its width; taps, finger moves and a double tap', async t => {
@@ -52,7 +82,7 @@ describe('Chromium: scale, touch and the page', () => {
       scrollWidth: document.documentElement.scrollWidth,
     }));
     assert.equal(layout.box.width, width);
-    assert.ok(Math.abs(layout.box.height - width * clientHeight / clientWidth) < 1);
+    assert.ok(Math.abs(layout.box.height - (width * clientHeight) / clientWidth) < 1);
     assert.ok(layout.scrollWidth <= width, 'the page does not scroll sideways');
     const finger = tab.page.touchscreen;
     // A tap enters scrub mode; a finger put down elsewhere and moved steps the frames.
@@ -83,7 +113,10 @@ describe('Chromium: scale, touch and the page', () => {
     await tab.page.reload();
     const first = await until(tab, now => now.shown && now.slot >= 0, 'a frame', 10000);
     await untilSlot(tab, first.slot + 2, 5000);
-    assert.deepEqual(tab.failedRequests.filter(request => !request.includes('service-worker.js')), []);
+    assert.deepEqual(
+      tab.failedRequests.filter(request => !request.includes('service-worker.js')),
+      [],
+    );
   });
 
   test('no request leaves the origin, none fails, and nothing is logged as an error', async t => {
@@ -93,7 +126,10 @@ describe('Chromium: scale, touch and the page', () => {
     await tab.page.mouse.move(100, 100);
     await framesChange(tab, 6, 4500);
     const origin = new URL(engine.url).origin;
-    assert.deepEqual(tab.requests.filter(request => new URL(request).origin !== origin), []);
+    assert.deepEqual(
+      tab.requests.filter(request => new URL(request).origin !== origin),
+      [],
+    );
     assert.deepEqual(tab.failedRequests, []);
     assert.deepEqual(tab.consoleErrors, []);
   });
@@ -129,9 +165,9 @@ describe('Chromium: scale, touch and the page', () => {
     // pace near the corner would put thousands.
     const atHide = await puts();
     const held = await heldSlot(tab, 1000);
-    assert.ok(await puts() - atHide <= 1, 'pictures were put while hidden');
+    assert.ok((await puts()) - atHide <= 1, 'pictures were put while hidden');
     await tab.page.bringToFront();
     await until(tab, now => now.shown && now.slot >= 0 && now.slot !== held, 'the run going on');
-    assert.ok(await puts() > atHide + 1);
+    assert.ok((await puts()) > atHide + 1);
   });
 });

@@ -10,6 +10,8 @@ void kov_send_put(int id);
 void kov_send_hide();
 void kov_send_error(const char* message, const std::uint8_t* rgba, int width, int height);
 void kov_send_ended();
+// Sends {type, text} with the text's `size` bytes of UTF-8.
+void kov_send_text(const char* type, const char* text, int size);
 void kov_yield_to_page();
 void kov_await_input(int limitMs);
 // Writes the oldest event's kind and up to four values into fields and returns 1, or returns 0.
@@ -63,6 +65,21 @@ void PageLink::SendError(const std::string& message, const std::uint8_t* rgba, i
 void PageLink::SendEnded()
 {
     kov_send_ended();
+}
+
+void PageLink::SendPictureName(std::string_view name)
+{
+    kov_send_text("pictureName", name.data(), static_cast<int>(name.size()));
+}
+
+void PageLink::SendDescription(std::string_view description)
+{
+    kov_send_text("description", description.data(), static_cast<int>(description.size()));
+}
+
+void PageLink::SendAnnouncement(std::string_view announcement)
+{
+    kov_send_text("announcement", announcement.data(), static_cast<int>(announcement.size()));
 }
 
 void PageLink::YieldToPage()

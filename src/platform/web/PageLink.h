@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kov::web {
 
@@ -31,6 +32,12 @@ public:
     void SendError(const std::string& message, const std::uint8_t* rgba, int width, int height);
     // The program has ended: the page may end the Worker.
     void SendEnded();
+    // What screen readers are told (PlatformWindow::NamePicture, DescribePicture, Announce): the
+    // page puts the picture's name on the canvas, its description in the text the canvas is
+    // described by, and an announcement in its polite live region.
+    void SendPictureName(std::string_view name);
+    void SendDescription(std::string_view description);
+    void SendAnnouncement(std::string_view announcement);
 
     // Lets the Worker's event loop run, so that what the page has posted comes in; while the page
     // is hidden, waits there until it is shown again.

@@ -39,6 +39,10 @@ public:
     bool AwaitInput(std::chrono::milliseconds limit) override;
     // The browser's prefers-reduced-motion as the page found it when it started the program.
     bool LessMotion() const override { return page_.LessMotion(); }
+    // Carried to the page as they come: the runtime calls them only when what they say changes.
+    void NamePicture(std::string_view name) override { page_.SendPictureName(name); }
+    void DescribePicture(std::string_view description) override { page_.SendDescription(description); }
+    void Announce(std::string_view announcement) override { page_.SendAnnouncement(announcement); }
 
     // The shortest time between two pictures sent to the page: a fast pace puts tens of
     // thousands a second, which the page's main thread could not even read, and a screen shows

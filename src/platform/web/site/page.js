@@ -8,12 +8,22 @@ import {clientHeight, clientWidth, maximumScale, pictureLeft, pictureTop} from '
 
 // The kinds of input, numbered as the program's PageLink.cpp numbers them.
 const inputKind = {key: 1, buttonDown: 2, buttonUp: 3, move: 4};
-// Keys that type no character of their own, as the program takes them.
-const namedKeys = new Map([['Escape', 27], ['Enter', 13], ['Backspace', 8], ['Tab', 9]]);
+// Keys that type no character of their own, as the program takes them. Tab is the browser's, so
+// that the keyboard's focus can leave the canvas.
+const namedKeys = new Map([
+  ['Escape', 27],
+  ['Enter', 13],
+  ['Backspace', 8],
+]);
 
 const canvas = document.getElementById('client');
 const endedPanel = document.getElementById('ended');
 const restartButton = document.getElementById('restart');
+const endedText = endedPanel.querySelector('p').textContent;
+// What screen readers are told: the canvas's description (what is on show) and the polite live
+// region for announcements, both hidden from sight.
+const stateText = document.getElementById('state');
+const liveRegion = document.getElementById('said');
 // The backing store at device pixels, so that at a device pixel ratio of 2 or 3 every picture
 // pixel is a sharp 2 x 2 or 3 x 3 block. The program draws at this scale as it is given.
 const scale = Math.min(maximumScale, Math.max(1, Math.floor(window.devicePixelRatio || 1)));
@@ -29,6 +39,11 @@ const context = canvas.getContext('2d', {alpha: false});
 // page is open is not followed yet.
 function lessMotionAsked() {
   return window.matchMedia !== undefined && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+}
+
+// Says `text` politely, through the live region.
+function announce(text) {
+  liveRegion.textContent = text;
 }
 
 function imageOf(message) {
@@ -59,11 +74,22 @@ function drawMessage(text) {
   context.fillText(line, margin, y);
 }
 
+// A failure before the program could show its own message: drawn in the client area, told to
+// screen readers, and logged as one line.
+function showFailure(message) {
+  drawMessage(message);
+  stateText.textContent = message;
+  announce(message);
+  console.error(`kov: ${message}`);
+}
+
 // The client-area pixel under a pointer, whatever size the canvas is shown at.
 function clientPosition(event) {
   const box = canvas.getBoundingClientRect();
-  return [Math.floor((event.clientX - box.left) * clientWidth / box.width),
-          Math.floor((event.clientY - box.top) * clientHeight / box.height)];
+  return [
+    Math.floor(((event.clientX - box.left) * clientWidth) / box.width),
+    Math.floor(((event.clientY - box.top) * clientHeight) / box.height),
+  ];
 }
 
 function modifiersOf(event) {
@@ -124,10 +150,12 @@ class ProgramRun {
       event.preventDefault();
       this.fail(`KOV cannot start its Worker${event.message ? `: ${event.message}` : ''}`);
     };
-    compiledProgram().then(program => {
-      const visible = document.visibilityState === 'visible';
-      this.post({type: 'start', scale: scale, lessMotion: lessMotionAsked(), visible: visible, program: program});
-    }).catch(error => this.fail(`KOV cannot run: ${error}`));
+    compiledProgram()
+      .then(program => {
+        const visible = document.visibilityState === 'visible';
+        this.post({type: 'start', scale: scale, lessMotion: lessMotionAsked(), visible: visible, program: program});
+      })
+      .catch(error => this.fail(`KOV cannot run: ${error}`));
   }
 
   post(message) {
@@ -142,36 +170,47 @@ class ProgramRun {
 
   receive(message) {
     switch (message.type) {
-    case 'picture':
-      this.pictures.set(message.id, imageOf(message));
-      break;
-    case 'window':
-      canvas.hidden = false;
-      context.putImageData(imageOf(message), 0, 0);
-      break;
-    case 'put':
-      if (this.pictureToDraw === null) {
-        requestAnimationFrame(() => this.drawPicture());
-      }
-      this.pictureToDraw = message.id;
-      break;
-    case 'hide':
-      canvas.hidden = true;
-      break;
-    case 'error':
-      this.pictureToDraw = null;
-      context.putImageData(imageOf(message), pictureLeft * scale, pictureTop * scale);
-      keepForOffline();
-      break;
-    case 'log':
-      (message.level === 'error' ? console.error : console.log)(message.text);
-      break;
-    case 'failed':
-      this.fail(`KOV cannot run: ${message.message}`);
-      break;
-    case 'ended':
-      this.end();
-      break;
+      case 'picture':
+        this.pictures.set(message.id, imageOf(message));
+        break;
+      case 'window':
+        canvas.hidden = false;
+        context.putImageData(imageOf(message), 0, 0);
+        break;
+      case 'put':
+        if (this.pictureToDraw === null) {
+          requestAnimationFrame(() => this.drawPicture());
+        }
+        this.pictureToDraw = message.id;
+        break;
+      case 'hide':
+        canvas.hidden = true;
+        break;
+      case 'error':
+        this.pictureToDraw = null;
+        context.putImageData(imageOf(message), pictureLeft * scale, pictureTop * scale);
+        stateText.textContent = message.message;
+        announce(message.message);
+        keepForOffline();
+        break;
+      case 'pictureName':
+        canvas.setAttribute('aria-label', message.text);
+        break;
+      case 'description':
+        stateText.textContent = message.text;
+        break;
+      case 'announcement':
+        announce(message.text);
+        break;
+      case 'log':
+        (message.level === 'error' ? console.error : console.log)(message.text);
+        break;
+      case 'failed':
+        this.fail(`KOV cannot run: ${message.message}`);
+        break;
+      case 'ended':
+        this.end();
+        break;
     }
   }
 
@@ -192,8 +231,7 @@ class ProgramRun {
     if (this.worker) {
       this.worker.terminate();
     }
-    drawMessage(message);
-    console.error(`kov: ${message}`);
+    showFailure(message);
     keepForOffline();
   }
 
@@ -208,6 +246,9 @@ class ProgramRun {
 let run = null;
 
 function start() {
+  if (run !== null) {
+    announce('KOV starts again from frame 1');
+  }
   endedPanel.hidden = true;
   canvas.hidden = false;
   context.fillStyle = '#000';
@@ -215,14 +256,14 @@ function start() {
   canvas.focus();
   if (typeof WebAssembly !== 'object') {
     run = null;
-    drawMessage('KOV cannot run: this browser has no WebAssembly');
-    console.error('kov: KOV cannot run: this browser has no WebAssembly');
+    showFailure('KOV cannot run: this browser has no WebAssembly');
     return;
   }
   run = new ProgramRun(() => {
     canvas.hidden = true;
     endedPanel.hidden = false;
     restartButton.focus();
+    announce(`${endedText} ${restartButton.textContent}`);
   });
 }
 
