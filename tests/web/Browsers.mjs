@@ -30,6 +30,7 @@ const webDriverKeys = new Map([
   ['Keypad.', '\uE028'],
   ['Space', ' '],
   ['Tab', '\uE004'],
+  ['Shift', '\uE008'],
 ]);
 
 // A tab in Chromium or Firefox.
@@ -63,7 +64,14 @@ class PuppeteerTab {
     return this.page.evaluate(fn, ...args);
   }
 
+  // A key pressed and let go; "Shift+" before a key's name holds Shift down meanwhile.
   async press(key) {
+    if (key.startsWith('Shift+')) {
+      await this.page.keyboard.down('Shift');
+      await this.press(key.slice('Shift+'.length));
+      await this.page.keyboard.up('Shift');
+      return;
+    }
     if (key === 'Keypad.' && this.page.browser().protocol === 'cdp') {
       // puppeteer's layout has the keypad's "." with Num Lock off (no character): the key as a
       // keyboard with Num Lock on sends it.
@@ -187,17 +195,22 @@ class WebDriverTab {
     return this.browser.command('POST', '/execute/sync', {script: `return (${fn}).apply(null, arguments);`, args});
   }
 
+  // A key pressed and let go; "Shift+" before a key's name holds Shift down meanwhile.
   press(key) {
-    const value = webDriverKeys.get(key) ?? key;
+    const shifted = key.startsWith('Shift+');
+    const name = shifted ? key.slice('Shift+'.length) : key;
+    const value = webDriverKeys.get(name) ?? name;
+    const shift = webDriverKeys.get('Shift');
+    const keys = [
+      {type: 'keyDown', value},
+      {type: 'keyUp', value},
+    ];
     return this.browser.command('POST', '/actions', {
       actions: [
         {
           type: 'key',
           id: 'keyboard',
-          actions: [
-            {type: 'keyDown', value},
-            {type: 'keyUp', value},
-          ],
+          actions: shifted ? [{type: 'keyDown', value: shift}, ...keys, {type: 'keyUp', value: shift}] : keys,
         },
       ],
     });

@@ -289,7 +289,8 @@ export function engineChecks(name, engine, readAccessible) {
 
     // The canvas is an image with the picture's name, described by the state; after "*" holds a
     // frame, the description and the announcement name the frame on the canvas, counted from 1.
-    // Tab then leaves the canvas for what follows it on the page, and the program gets no key.
+    // Tab then leaves the canvas for what follows it on the page, and Shift+Tab comes back with
+    // the focus shown; the program gets neither.
     test('the canvas is a named, described image; Tab leaves it', async t => {
       const tab = await openViewerTab(browser, t, url);
       const first = await tab.call(toldOnThePage);
@@ -324,6 +325,17 @@ export function engineChecks(name, engine, readAccessible) {
       const focus = await tab.call(() => ({id: document.activeElement?.id, keys: globalThis.kovKeysPosted}));
       assert.equal(focus.id, 'after-the-canvas');
       assert.equal(focus.keys, 0, 'Tab went to the program');
+      // Shift+Tab brings the focus back, shown as the keyboard brought it there.
+      await tab.press('Shift+Tab');
+      const back = await tab.call(() => {
+        const canvas = document.getElementById('client');
+        return {
+          focused: document.activeElement === canvas,
+          shown: canvas.matches(':focus-visible') && getComputedStyle(canvas).outlineStyle !== 'none',
+          keys: globalThis.kovKeysPosted,
+        };
+      });
+      assert.deepEqual(back, {focused: true, shown: true, keys: 0});
       // The keys of the key table stay the program's, wherever the focus is.
       await tab.press('.');
       await untilSlot(tab, slot + 1, undefined, ' after Tab and .');
