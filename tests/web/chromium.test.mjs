@@ -7,7 +7,7 @@ import {serveFolder} from '../../scripts/static-server.mjs';
 import {startChromium} from './Browsers.mjs';
 import {engineChecks, openEngine, pictureName} from './EngineChecks.mjs';
 import {clientHeight, clientWidth, maximumScale, site} from './Frames.mjs';
-import {framesChange, heldSlot, openViewerTab, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
+import {framesChange, heldSlot, holds, openViewerTab, shown, until, untilEnded, untilSlot} from './Viewer.mjs';
 
 const engine = openEngine(startChromium);
 engineChecks('Chromium', engine, accessibilityTree);
@@ -132,6 +132,21 @@ describe('Chromium: scale, touch and the page', () => {
     );
     assert.deepEqual(tab.failedRequests, []);
     assert.deepEqual(tab.consoleErrors, []);
+  });
+
+  // The browser's prefers-reduced-motion, set through the DevTools protocol (Emulation.setEmulatedMedia):
+  // the viewer starts held on frame 0, says so in the canvas's description, and "+" plays.
+  test('a browser that asks for less motion starts the viewer held on frame 0; + plays', async t => {
+    const tab = await newTab(t);
+    await tab.page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+    await tab.goto(engine.url);
+    await untilSlot(tab, 0, 10000);
+    await holds(tab, 0, 1500);
+    const description = await tab.call(() => document.getElementById('state').textContent);
+    assert.match(description, /^Held: the system asks for less motion; \+ plays\. Frame 1 of 18: /);
+    await tab.press('+');
+    await untilSlot(tab, 2, 5000, ' after +');
+    await untilSlot(tab, 3, 5000, ' after +');
   });
 
   test('a hidden page does no work, and goes on when shown again', async t => {
