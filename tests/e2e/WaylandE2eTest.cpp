@@ -2,9 +2,10 @@
 // decorations to it, its own title bar above the edge and the picture, showing the look's
 // reference pixels (TitleBarReference.h), with buttons that minimise and close it and a bar that
 // moves it; every picture pixel a sharp scale x scale block on a scaled output, input through the
-// compositor with pointer positions in the window's own scale, frames on show as soon as they
-// are put and as fast as the pace asks, and a clean failure when the compositor goes. Each
-// session's compositor is nested on a private X server that carries the real input: the tests
+// compositor with pointer positions in the window's own scale, the window mapped with its first
+// picture, frames on show as soon as they are put and as fast as the pace asks, and a clean
+// failure when the compositor goes. Each session's compositor is nested on a private X server
+// that carries the real input: the tests
 // that make the window's look run on weston and on mutter, each at output scales 1 and 2; KWin
 // and sway, which decorate windows themselves, and weston's kiosk shell and cage, which make
 // every window as large as the output, have tests of their own, and so do sway's decoration
@@ -29,6 +30,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
 #include <tuple>
 
 namespace kov::test {
@@ -735,6 +740,77 @@ TEST_P(WaylandServerDecorations, TheCompositorsTitleBarIsOnTheOutputAndNoneOfThe
         EXPECT_EQ(MappingsNamed(library, kov->Pid()), 0) << library;
     }
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
+    EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
+}
+
+// The window goes on the screen with its first picture: the commit that maps the toplevel's
+// surface (its first with a buffer) comes after the picture layer has committed the picture, so
+// that no frame of the output shows the window without it. KWin draws a window as soon as it has
+// read the commit that maps it, and what follows only after that: a picture sent after that
+// commit went up a frame of the output later. Read in the program's own protocol log
+// (WAYLAND_DEBUG), where the compositor leaves the title bar to the window and where it draws it.
+class WaylandFirstCommit : public WaylandE2e {};
+
+INSTANTIATE_TEST_SUITE_P(Compositor, WaylandFirstCommit,
+                         ::testing::Values(SessionCase{Compositor::Weston, 1}, SessionCase{Compositor::KWin, 1}),
+                         CaseName);
+
+TEST_P(WaylandFirstCommit, TheCommitThatMapsTheWindowHoldsTheFirstPicture)
+{
+    using Clock = std::chrono::steady_clock;
+    // A picture's buffer at output scale 1: a frame's size.
+    const std::string pictureWidth = "512";
+    const std::string pictureHeight = "384";
+    int out = -1;
+    const auto kov = wayland->Start({KOV_BINARY}, &out, true, {"WAYLAND_DEBUG=1"});
+    OutputLines lines(out);
+    // Requests as libwayland logs them: " -> wl_surface@12.commit()".
+    const std::regex toplevelMade(R"(-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\))");
+    const std::regex bufferMade(R"(-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),)");
+    const std::regex attached(R"(-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+))");
+    const std::regex committed(R"(-> wl_surface@(\d+)\.commit\(\))");
+    std::string toplevel;
+    // Object ids, as libwayland gives them again once they are free: the buffers of a picture's
+    // size, the buffer each surface has attached since its last commit, the surfaces that have
+    // committed a picture.
+    std::set<std::string> pictureBuffers;
+    std::map<std::string, std::string> buffersAttached;
+    std::set<std::string> surfacesShowingAPicture;
+    std::optional<bool> mappedWithPicture;
+    const auto deadline = Clock::now() + 20s;
+    while (!mappedWithPicture && Clock::now() < deadline) {
+        const auto line = lines.Next(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        if (!line) {
+            break;
+        }
+        std::smatch match;
+        if (std::regex_search(*line, match, toplevelMade)) {
+            toplevel = match[1];
+        } else if (std::regex_search(*line, match, bufferMade)) {
+            if (match[2] == pictureWidth && match[3] == pictureHeight) {
+                pictureBuffers.insert(match[1]);
+            } else {
+                pictureBuffers.erase(match[1]);
+            }
+        } else if (std::regex_search(*line, match, attached)) {
+            buffersAttached[match[1]] = match[2];
+        } else if (std::regex_search(*line, match, committed)) {
+            const std::string surface = match[1];
+            const auto buffer = buffersAttached.find(surface);
+            if (surface == toplevel && buffer != buffersAttached.end()) {
+                mappedWithPicture = !surfacesShowingAPicture.empty();
+            } else if (buffer != buffersAttached.end() && pictureBuffers.contains(buffer->second)) {
+                surfacesShowingAPicture.insert(surface);
+            }
+            buffersAttached.erase(surface);
+        }
+    }
+    ASSERT_TRUE(mappedWithPicture) << "no commit mapped the window; the compositor logged:\n" << wayland->Log();
+    EXPECT_TRUE(*mappedWithPicture) << "the window was mapped before its picture was committed";
+    kov->Signal(SIGTERM);
+    // The log is read to its end, so that the program is never held up writing it.
+    while (lines.Next(10s)) {
+    }
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 

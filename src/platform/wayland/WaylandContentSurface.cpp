@@ -105,6 +105,12 @@ void ContentSurface::Leave(void* data, wl_surface*, wl_output* output) noexcept
 
 void ContentSurface::Commit(const EdgeImage& edge)
 {
+    Attach(edge);
+    wl_surface_commit(surface_.get());
+}
+
+void ContentSurface::Attach(const EdgeImage& edge)
+{
     if (scale_ != edge.Scale() || attachedSize_ != size_) {
         const int scale = edge.Scale();
         if (size_ == clientSize_) {
@@ -112,14 +118,13 @@ void ContentSurface::Commit(const EdgeImage& edge)
                 wp_viewport_set_destination(viewport_.get(), -1, -1);
             }
             buffer_ = edge.MakeBuffer();
-            Attach(globals_, surface_.get(), buffer_.get(), scale);
+            wayland::Attach(globals_, surface_.get(), buffer_.get(), scale);
         } else {
             AttachGround(scale);
         }
         scale_ = scale;
         attachedSize_ = size_;
     }
-    wl_surface_commit(surface_.get());
 }
 
 // The layers show the edge and the picture above the ground.
@@ -129,7 +134,7 @@ void ContentSurface::AttachGround(int scale)
         // Black, and never written.
         const SharedPixels ground(size_.width * scale, size_.height * scale, SharedPixels::Access::Written);
         buffer_ = ground.MakeBuffer(globals_.Shm());
-        Attach(globals_, surface_.get(), buffer_.get(), scale);
+        wayland::Attach(globals_, surface_.get(), buffer_.get(), scale);
         return;
     }
     if (globals_.SinglePixelBuffers() != nullptr) {
@@ -140,7 +145,7 @@ void ContentSurface::AttachGround(int scale)
         const SharedPixels pixel(1, 1, SharedPixels::Access::Written);
         buffer_ = pixel.MakeBuffer(globals_.Shm());
     }
-    Attach(globals_, surface_.get(), buffer_.get(), 1);
+    wayland::Attach(globals_, surface_.get(), buffer_.get(), 1);
     wp_viewport_set_destination(viewport_.get(), size_.width, size_.height);
 }
 
@@ -179,13 +184,6 @@ void Layer::Attach(wl_buffer* buffer, int scale)
 void Layer::Commit()
 {
     wl_surface_commit(surface_.get());
-    if (!shown_) {
-        // A subsurface's first content shows once the compositor draws it; weston (10) draws
-        // after a new subsurface's own commit only when something else is drawn too. The
-        // parent's commit is that something.
-        wl_surface_commit(parent_);
-        shown_ = true;
-    }
 }
 
 EdgeLayer::EdgeLayer(const Globals& globals, wl_surface* parent, const WindowLayout& layout)

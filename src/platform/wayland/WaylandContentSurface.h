@@ -71,8 +71,10 @@ public:
     // Takes the size (at least the client area's with `top` rows above it) at the next commit.
     void Resize(ContentSize size, int top);
 
-    // Attaches the edge, or the black ground at a larger size (when not attached yet at its
-    // scale and size), and commits.
+    // Attaches the edge, or the black ground at a larger size, when not attached yet at its scale
+    // and size: it goes up with the next commit.
+    void Attach(const EdgeImage& edge);
+    // Attaches as Attach does, and commits.
     void Commit(const EdgeImage& edge);
     // Takes the content off the screen.
     void Detach();
@@ -98,7 +100,10 @@ private:
 };
 
 // A subsurface of the content surface over an area of it (logical pixels), letting the input
-// through to it, committing on its own.
+// through to it, committing on its own. Its first content shows once the compositor draws it, and
+// weston (10) draws after a new subsurface's own commit only when something else is drawn too:
+// a commit of the content surface follows every commit of a layer that shows something new, and
+// before the window is on the screen, the commit that maps it.
 class Layer {
 public:
     Layer(const Globals& globals, wl_surface* parent, Rect area);
@@ -120,7 +125,6 @@ private:
     Rect area_;
     WlSurface surface_;
     WlSubsurface subsurface_;
-    bool shown_ = false;
 };
 
 // The edge layer.

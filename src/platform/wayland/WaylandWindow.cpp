@@ -54,6 +54,8 @@ private:
     void MinimiseWindow() noexcept override;
     void CloseWindow() noexcept override { CloseRequested(); }
 
+    // Puts the window on the screen, once configured, with the picture last put if there is one.
+    void Map();
     // Waits, at most FirstPictureWait, while the first picture is committed and not drawn yet.
     void AwaitFirstPictureDrawn();
     // Reads and dispatches events (waiting up to timeoutMs for them), hands on the input, and
@@ -93,6 +95,8 @@ private:
     Rect geometry_;
     bool active_ = false;
     bool configured_ = false;
+    // The content surface has had its first buffer: the window is on the screen.
+    bool mapped_ = false;
     bool firstPictureAwaited_ = false; // once only: a compositor may never draw the window
     // What went wrong in a listener, which must not throw: thrown again by the next dispatch.
     std::exception_ptr listenerFailure_;
@@ -114,7 +118,7 @@ Window::Window(const WindowLayout& layout)
         cursor_.Show(pointer, serial, scale_);
     });
     // Asked for now, the first configuration comes while the first picture is decoded; the
-    // window maps only when Show gives it its content.
+    // window maps only once it has its content (Map).
     toplevel_ = std::make_unique<Toplevel>(globals_, content_.Get(), layout_, *this);
     connection_.Flush();
 }
@@ -132,12 +136,16 @@ void Window::Show()
     if (!toplevel_) {
         toplevel_ = std::make_unique<Toplevel>(globals_, content_.Get(), layout_, *this);
     }
-    // On the screen when this returns: the first configuration maps it. A compositor that
-    // never configures it is one that does not show it.
+    // Configured when this returns; it goes on the screen with the picture that is put next, or
+    // at the next pump with its edge on black (Map). A compositor that never configures it is
+    // one that does not show it.
     if (!DispatchUntil(ShowWait, [this] { return configured_; }, StopForTermination,
                        [this](int timeoutMs) { Dispatch(timeoutMs); })) {
         // Nothing can be shown in a window that is never on the screen, the error neither.
         throw DisplayLost("the Wayland compositor does not show the window");
+    }
+    if (shown_) {
+        Map();
     }
     connection_.Flush();
 }
@@ -156,17 +164,16 @@ void Window::Configured(const Configuration& configuration) noexcept
             titleBar_->Show(configuration.geometry, scale_, active_);
         }
         geometry_ = configuration.geometry;
-        content_.Commit(edge_);
         configured_ = true;
-        // Each layer takes its place with the content's next commit, which its first commit makes.
+        // Each layer takes its place with the content's next commit.
         if (!pictures_) {
             edgeLayer_.emplace(globals_, content_.Get(), layout_);
             pictures_.emplace(globals_, content_.Get(), pictureArea_);
             PlaceLayers();
-            edgeLayer_->Show(edge_);
-            if (shown_) {
-                pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
-            }
+        }
+        // On the screen, the window takes the configuration at once; before, Map puts it up so.
+        if (mapped_) {
+            content_.Commit(edge_);
         }
     } catch (...) {
         listenerFailure_ = std::current_exception();
@@ -230,9 +237,33 @@ void Window::Put(const PictureRef& picture)
     // wait that follows; and what goes up is sent at once, so that it is on show during that
     // wait, not after it.
     Dispatch(0);
-    pictures_->Put(picture, scale_, PictureLayer::Clock::now());
+    if (mapped_) {
+        pictures_->Put(picture, scale_, PictureLayer::Clock::now());
+    } else {
+        Map();
+    }
     connection_.Flush();
     AwaitFirstPictureDrawn();
+}
+
+// The commit that maps the content surface holds the picture and the edge: the content surface's
+// buffer is attached first, the layers commit their content, and the content surface's first
+// commit follows (the picture layer's own commit makes it), all in the same write. A compositor
+// may draw the window as soon as it has read the commit that maps it, and read the rest only
+// after it has put the window up (KWin draws its decoration first): a picture that came after
+// that commit went up a frame of the output later, after the window had shown its edge on black.
+void Window::Map()
+{
+    if (mapped_ || !configured_) {
+        return;
+    }
+    content_.Attach(edge_);
+    edgeLayer_->Show(edge_);
+    if (shown_) {
+        pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
+    }
+    content_.Commit(edge_);
+    mapped_ = true;
 }
 
 void Window::AwaitFirstPictureDrawn()
@@ -275,13 +306,12 @@ void Window::FollowScale()
     if (titleBar_) {
         titleBar_->Show(geometry_, scale_, active_);
     }
-    if (configured_) {
-        content_.Commit(edge_);
+    if (!mapped_) {
+        return; // Map puts the window up at this scale
     }
-    if (edgeLayer_) {
-        edgeLayer_->Show(edge_);
-    }
-    if (pictures_ && shown_) {
+    edgeLayer_->Show(edge_);
+    content_.Commit(edge_);
+    if (shown_) {
         pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
     }
 }
@@ -289,6 +319,8 @@ void Window::FollowScale()
 void Window::Pump(PlatformInput& input)
 {
     Dispatch(0);
+    // Shown and pumped with no picture put: the window goes up with its edge on black.
+    Map();
     // Once the first picture is drawn, the cursor theme is read on a thread of its own, so
     // that it takes no core from the compositor while it puts the window up. From the first
     // pump on termination signals are blocked on this thread (they are read through a
@@ -311,6 +343,7 @@ void Window::Hide()
     titleBar_.reset();
     toplevel_.reset();
     configured_ = false;
+    mapped_ = false;
     pictures_.reset();
     edgeLayer_.reset();
     content_.Detach();
@@ -331,7 +364,9 @@ void Window::ShowError(const std::string& message)
 
 bool Window::AwaitInput(std::chrono::milliseconds limit)
 {
-    // What comes is dispatched into the queue, which the next pump delivers.
+    // What comes is dispatched into the queue, which the next pump delivers. A window shown
+    // and not yet on the screen goes up first, as nothing comes from it before.
+    Map();
     Dispatch(static_cast<int>(limit.count()));
     return true;
 }
