@@ -186,6 +186,12 @@ void Layer::Commit()
     wl_surface_commit(surface_.get());
 }
 
+void Layer::Detach()
+{
+    wl_surface_attach(surface_.get(), nullptr, 0, 0);
+    wl_surface_commit(surface_.get());
+}
+
 EdgeLayer::EdgeLayer(const Globals& globals, wl_surface* parent, const WindowLayout& layout)
     : layer_(globals, parent, Rect{0, 0, layout.clientWidth, layout.clientHeight})
 {
@@ -198,6 +204,15 @@ void EdgeLayer::Show(const EdgeImage& edge)
         scale_ = edge.Scale();
         layer_.Attach(buffer_.get(), scale_);
         layer_.Commit();
+    }
+}
+
+void EdgeLayer::Hide()
+{
+    if (scale_ != 0) {
+        layer_.Detach();
+        buffer_.reset();
+        scale_ = 0;
     }
 }
 

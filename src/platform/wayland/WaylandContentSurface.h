@@ -2,7 +2,10 @@
 // The window's surfaces. The content surface is the toplevel's: it takes the input and holds
 // the sunken edge on black. What the window shows goes on two layers of its own, subsurfaces
 // of it: the edge over the whole client area, and the pictures over the inner area, each
-// picture's wl_buffer attached as it is, so that showing a frame copies nothing.
+// picture's wl_buffer attached as it is, so that showing a frame copies nothing. The edge layer
+// is empty while the content surface is the client area's size and shows the edge itself: the
+// compositor then has one surface fewer to put on the screen, as it maps the window and in
+// every frame after.
 //
 // The picture layer commits on its own (desynchronised), at most once a frame of the output:
 // a picture put while the compositor has not yet drawn the one before is held, and the newest
@@ -70,6 +73,9 @@ public:
     int OriginY() const { return top_ + (size_.height - top_ - clientSize_.height) / 2; }
     // Takes the size (at least the client area's with `top` rows above it) at the next commit.
     void Resize(ContentSize size, int top);
+    // Whether the surface is the client area's size, where it shows the edge itself (else it is
+    // black all over), from the next commit.
+    bool ShowsEdge() const { return size_ == clientSize_; }
 
     // Attaches the edge, or the black ground at a larger size, when not attached yet at its scale
     // and size: it goes up with the next commit.
@@ -118,6 +124,8 @@ public:
     // Attaches the buffer, drawn for the scale, to go up at the next commit.
     void Attach(wl_buffer* buffer, int scale);
     void Commit();
+    // Takes the layer's content off the screen.
+    void Detach();
 
 private:
     const Globals& globals_;
@@ -134,6 +142,8 @@ public:
 
     // Shows the edge, when it is not shown yet at its scale.
     void Show(const EdgeImage& edge);
+    // Shows nothing, when it shows the edge.
+    void Hide();
     void Place(int x, int y) { layer_.Place(x, y); }
 
 private:

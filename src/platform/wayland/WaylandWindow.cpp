@@ -68,6 +68,10 @@ private:
     void TakeSize(ContentSize size, int top);
     // The layers over the client area, where it lies on the content surface.
     void PlaceLayers();
+    // The edge on its layer where the content surface is larger than the client area (the
+    // window's own title bar above it, or a size the compositor insists on); none where the
+    // content surface shows it itself.
+    void ShowEdge();
 
     WindowLayout layout_;
     // Wayland has no setting of its own for them: the desktop's, where they can be read.
@@ -173,6 +177,7 @@ void Window::Configured(const Configuration& configuration) noexcept
         }
         // On the screen, the window takes the configuration at once; before, Map puts it up so.
         if (mapped_) {
+            ShowEdge();
             content_.Commit(edge_);
         }
     } catch (...) {
@@ -197,6 +202,15 @@ void Window::PlaceLayers()
     }
     if (pictures_) {
         pictures_->Place(content_.OriginX(), content_.OriginY());
+    }
+}
+
+void Window::ShowEdge()
+{
+    if (content_.ShowsEdge()) {
+        edgeLayer_->Hide();
+    } else {
+        edgeLayer_->Show(edge_);
     }
 }
 
@@ -258,7 +272,7 @@ void Window::Map()
         return;
     }
     content_.Attach(edge_);
-    edgeLayer_->Show(edge_);
+    ShowEdge();
     if (shown_) {
         pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
     }
@@ -309,7 +323,7 @@ void Window::FollowScale()
     if (!mapped_) {
         return; // Map puts the window up at this scale
     }
-    edgeLayer_->Show(edge_);
+    ShowEdge();
     content_.Commit(edge_);
     if (shown_) {
         pictures_->Put(shown_, scale_, PictureLayer::Clock::now());
