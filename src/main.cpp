@@ -20,6 +20,6 @@ int main(int argc, char** argv)
     kov::WaitCheck check(&signals);
     kov::MicrosecondPasses passes([&check] { return check.EndRequested(); });
     return kov::RunForm(
-        kov::KovLayout, [&passes](kov::FormRuntime& runtime) { return std::make_unique<kov::KovWindow>(runtime, passes); },
-        check);
+        kov::KovLayout,
+        [&passes](kov::FormRuntime& runtime) { return std::make_unique<kov::KovWindow>(runtime, passes); }, check);
 }

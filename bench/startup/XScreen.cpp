@@ -31,8 +31,8 @@ std::vector<unsigned long> LongsProperty(Display* display, Window window, Atom p
     unsigned long items = 0;
     unsigned long remaining = 0;
     unsigned char* raw = nullptr;
-    const int rc = XGetWindowProperty(display, window, property, 0, MaxItems, False, type, &actualType, &format,
-                                      &items, &remaining, &raw);
+    const int rc = XGetWindowProperty(display, window, property, 0, MaxItems, False, type, &actualType, &format, &items,
+                                      &remaining, &raw);
     const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
     if (rc != Success || actualType != type || format != 32 || !data) {
         return {};
@@ -65,8 +65,7 @@ XScreen::~XScreen()
 
 ScreenOrder XScreen::Order() const
 {
-    const ImagePtr image(
-        XGetImage(display_.get(), DefaultRootWindow(display_.get()), 0, 0, 1, 1, AllPlanes, ZPixmap));
+    const ImagePtr image(XGetImage(display_.get(), DefaultRootWindow(display_.get()), 0, 0, 1, 1, AllPlanes, ZPixmap));
     if (!image || image->bits_per_pixel != 32) {
         throw std::runtime_error("the screen is not 32 bits a pixel");
     }

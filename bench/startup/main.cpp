@@ -319,12 +319,13 @@ int main(int argc, char** argv)
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         kov::bench::Measure(kov::bench::ParseSettings(arguments));
     } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr,
-                     "kov_startup: %s\n"
-                     "usage: %s [--runs N] [--tolerance T] [--window ID] --picture FILE.jpg... -- COMMAND [ARGUMENT...]\n"
-                     "       %s PATH-TO-KOV [RUNS]\n"
-                     "(on $DISPLAY with a window manager; WAYLAND_DISPLAY unset for kov)\n",
-                     error.what(), argv[0], argv[0]);
+        std::fprintf(
+            stderr,
+            "kov_startup: %s\n"
+            "usage: %s [--runs N] [--tolerance T] [--window ID] --picture FILE.jpg... -- COMMAND [ARGUMENT...]\n"
+            "       %s PATH-TO-KOV [RUNS]\n"
+            "(on $DISPLAY with a window manager; WAYLAND_DISPLAY unset for kov)\n",
+            error.what(), argv[0], argv[0]);
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kov_startup: %s\n", error.what());

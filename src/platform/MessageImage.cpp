@@ -134,7 +134,8 @@ void DrawGlyph(PixelCanvas canvas, const Glyph& glyph, int left, int top, int bl
                 continue;
             }
             for (int dy = 0; dy < block; ++dy) {
-                std::uint32_t* line = canvas.pixels + static_cast<std::ptrdiff_t>(top + row * block + dy) * canvas.width;
+                std::uint32_t* line = canvas.pixels +
+                                      static_cast<std::ptrdiff_t>(top + row * block + dy) * canvas.width;
                 std::fill_n(line + (left + column * block), block, TextColour);
             }
         }

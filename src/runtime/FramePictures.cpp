@@ -98,8 +98,9 @@ void FramePictures::Make(PlatformWindow& window, std::optional<JpegDecoder>& dec
         }
         promise.set_value(window.MakePicture(EmbeddedFrame(file), *decoder));
     } catch (const JpegError& error) {
-        promise.set_exception(std::make_exception_ptr(RuntimeError(
-            "picture " + std::to_string(file) + " of " + std::to_string(FrameCount) + " cannot be shown: " + error.what())));
+        promise.set_exception(
+            std::make_exception_ptr(RuntimeError("picture " + std::to_string(file) + " of " +
+                                                 std::to_string(FrameCount) + " cannot be shown: " + error.what())));
     } catch (...) {
         promise.set_exception(std::current_exception());
     }

@@ -139,8 +139,8 @@ void KovWindow::Picture1_Click()
     }
 }
 
-void KovWindow::Picture1_MouseMove(const std::int16_t& /*Button*/, const std::int16_t& /*Shift*/,
-                                   const float& X, const float& Y)
+void KovWindow::Picture1_MouseMove(const std::int16_t& /*Button*/, const std::int16_t& /*Shift*/, const float& X,
+                                   const float& Y)
 {
     MotionState& s = state_;
     if (s.nm == 0) {

@@ -94,8 +94,7 @@ int OutputY(const FrameMatcher::Placement& placed, int clientY)
 // request is that one event.
 bool PressedOnTheCloseButton(const WaylandSession& wayland, const FrameMatcher::Placement& placed)
 {
-    return wayland.EnterAt(OutputX(placed, CloseButtonX), OutputY(placed, BarY)) &&
-           wayland.Xdotool({"mousedown", "1"});
+    return wayland.EnterAt(OutputX(placed, CloseButtonX), OutputY(placed, BarY)) && wayland.Xdotool({"mousedown", "1"});
 }
 
 bool OverTheCaption(const WaylandSession& wayland, const FrameMatcher::Placement& placed)

@@ -27,8 +27,8 @@ bool EdgeIsIntact(const Screenshot& shot)
         return false;
     }
     for (int y = 2; y < 386; ++y) {
-        if (!(shot.At(0, y) == outerShadow && shot.At(1, y) == innerShadow &&
-              shot.At(514, y) == innerLight && shot.At(515, y) == outerLight)) {
+        if (!(shot.At(0, y) == outerShadow && shot.At(1, y) == innerShadow && shot.At(514, y) == innerLight &&
+              shot.At(515, y) == outerLight)) {
             return false;
         }
     }
@@ -55,8 +55,11 @@ TEST_F(DesktopE2e, MinimisedAndRestoredTheWindowShowsExactlyTheFrameAndItsEdge)
     ASSERT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
     ASSERT_TRUE(x.Xdotool({"windowminimize", "--sync", window}));
     ASSERT_TRUE(x.Run({"wmctrl", "-i", "-a", window}));
-    ASSERT_TRUE(WaitUntil([&] { return x.Run({"xdotool", "search", "--onlyvisible", "--name", "^KOV "}).has_value(); },
-                          20s));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return x.Run({"xdotool", "search", "--onlyvisible", "--name", "^KOV "}).has_value();
+        },
+        20s));
     EXPECT_TRUE(WaitUntil([&] { return ShowsOnlyItself(); }, 20s));
     EXPECT_TRUE(kov->Running());
 }
@@ -81,8 +84,8 @@ TEST_F(DesktopE2e, CoveredAndUncoveredTheEdgeIsRepainted)
         const auto at = position.find(key + "=");
         return at == std::string::npos ? 0 : std::stoi(position.substr(at + key.size() + 1));
     };
-    ASSERT_TRUE(x.Xdotool({"windowmove", "--sync", *coverWindow, std::to_string(value("X") - 50),
-                           std::to_string(value("Y") + 20)}));
+    ASSERT_TRUE(x.Xdotool(
+        {"windowmove", "--sync", *coverWindow, std::to_string(value("X") - 50), std::to_string(value("Y") + 20)}));
     ASSERT_TRUE(x.Xdotool({"windowraise", *coverWindow}));
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -146,10 +149,7 @@ std::vector<DamagedCase> DamagedCases()
 
 class DamagedPicture : public ::testing::TestWithParam<DamagedCase> {
 protected:
-    void TearDown() override
-    {
-        EndWhatItLeft(GetParam().program);
-    }
+    void TearDown() override { EndWhatItLeft(GetParam().program); }
 };
 
 // The error goes to standard error in one line, and into the window in place of the picture:

@@ -47,8 +47,8 @@ enum class Trigger {
     TerminateWhileStillConnected,              // SIGTERM once the hostile compositor says the window has stayed
     TerminateWhileAsleepAfterTheFirstBuffer,   // SIGTERM once the program sleeps, its window up
     StopServerInLoopWithoutSignal,             // once the window plays, the X server is stopped; nothing more
-    PointerFloodThenTerminate, // a flood of pointer moves while it plays; SIGTERM once it plays on
-    TerminateOnceTheServerStops, // SIGTERM once the fault shim has stopped the X server
+    PointerFloodThenTerminate,                 // a flood of pointer moves while it plays; SIGTERM once it plays on
+    TerminateOnceTheServerStops,               // SIGTERM once the fault shim has stopped the X server
 };
 
 struct FaultCase {
@@ -75,9 +75,11 @@ std::vector<std::string> Kov(std::vector<std::string> prefix = {}, const std::ve
 // The environment that puts the fault shim in front of the program.
 std::vector<std::string> Shim(const std::string& fault)
 {
-    return {"LD_PRELOAD=" KOV_FAULT_SHIM, "KOV_FAULT=" + fault,
+    return {
+        "LD_PRELOAD=" KOV_FAULT_SHIM,
+        "KOV_FAULT=" + fault,
 #ifdef KOV_SANITIZED
-            "ASAN_OPTIONS=verify_asan_link_order=0",
+        "ASAN_OPTIONS=verify_asan_link_order=0",
 #endif
     };
 }
@@ -148,38 +150,14 @@ const std::vector<FaultCase> Cases{
     // bound: not for a library's round trips (the keyboard map), nor on a worker thread (a picture
     // to keep), nor past a termination signal. Once one wait has given up, the others end too:
     // the program ends 20 s after the server stopped.
-    {"XServerStopsAnsweringAsTheKeyboardIsRead",
-     Desktop::X11,
-     Kov(),
-     Shim("stop-server:keymap"),
-     Trigger::None,
-     1,
-     "kov: the X server does not answer",
-     30s},
-    {"XServerStopsAnsweringAsAPictureIsMade",
-     Desktop::X11,
-     Kov(),
-     Shim("stop-server:picture"),
-     Trigger::None,
-     1,
-     "kov: the X server does not answer",
-     30s},
-    {"TerminatedWhileTheKeyboardIsReadFromAStoppedServer",
-     Desktop::X11,
-     Kov(),
-     Shim("stop-server:keymap"),
-     Trigger::TerminateOnceTheServerStops,
-     0,
-     nullptr,
-     2s},
-    {"TerminatedWhileAPictureIsMadeOnAStoppedServer",
-     Desktop::X11,
-     Kov(),
-     Shim("stop-server:picture"),
-     Trigger::TerminateOnceTheServerStops,
-     0,
-     nullptr,
-     2s},
+    {"XServerStopsAnsweringAsTheKeyboardIsRead", Desktop::X11, Kov(), Shim("stop-server:keymap"), Trigger::None, 1,
+     "kov: the X server does not answer", 30s},
+    {"XServerStopsAnsweringAsAPictureIsMade", Desktop::X11, Kov(), Shim("stop-server:picture"), Trigger::None, 1,
+     "kov: the X server does not answer", 30s},
+    {"TerminatedWhileTheKeyboardIsReadFromAStoppedServer", Desktop::X11, Kov(), Shim("stop-server:keymap"),
+     Trigger::TerminateOnceTheServerStops, 0, nullptr, 2s},
+    {"TerminatedWhileAPictureIsMadeOnAStoppedServer", Desktop::X11, Kov(), Shim("stop-server:picture"),
+     Trigger::TerminateOnceTheServerStops, 0, nullptr, 2s},
     {"PointerFloodOnX11", Desktop::X11, Kov(), {}, Trigger::PointerFloodThenTerminate, 0, nullptr, 2s},
     {"EveryCoreBusyWhileThePicturesLoad", Desktop::X11, Kov(), {}, Trigger::TerminateUnderLoad, 0, nullptr, 2s},
     {"StandardDescriptorsClosed",
@@ -342,7 +320,8 @@ public:
         for (int move = 0; move < moves - 1; ++move) {
             const auto at = static_cast<std::int16_t>(2 + move % 40);
             const xcb_motion_notify_event_t motion = Motion(window, at, at);
-            xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_POINTER_MOTION, reinterpret_cast<const char*>(&motion));
+            xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_POINTER_MOTION,
+                           reinterpret_cast<const char*>(&motion));
         }
         return SendMotion(window, 2, 2);
     }
@@ -478,15 +457,12 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
     }
     auto triggered = std::chrono::steady_clock::now();
     switch (fault.trigger) {
-    case Trigger::None:
-        break;
+    case Trigger::None: break;
     case Trigger::StoppedServer:
         ASSERT_TRUE(WaitUntil([&] { return HasSocket(kov.Pid()); }, 20s)) << "no connection to the display";
         kov.Signal(SIGTERM);
         break;
-    case Trigger::TerminateInLoop:
-        kov.Signal(SIGTERM);
-        break;
+    case Trigger::TerminateInLoop: kov.Signal(SIGTERM); break;
     case Trigger::FarPointer:
         ASSERT_TRUE(OtherXClient(x->Display()).SendMotion(static_cast<xcb_window_t>(std::stoul(window)), 32767, 32767));
         ASSERT_TRUE(WaitUntilHeld(*x, window)) << "the move did not slow the playback";
@@ -511,7 +487,8 @@ TEST_P(FaultE2e, EndsWithItsStatusAndAOneLineMessageInsteadOfACrashOrAHang)
         kov.Signal(SIGTERM);
         break;
     case Trigger::TerminateOnceTheServerStops:
-        ASSERT_TRUE(WaitUntil([&] { return StateOf(x->ServerPid()) == 'T'; }, 30s, 1ms)) << "the server was not stopped";
+        ASSERT_TRUE(WaitUntil([&] { return StateOf(x->ServerPid()) == 'T'; }, 30s, 1ms))
+            << "the server was not stopped";
         triggered = std::chrono::steady_clock::now();
         kov.Signal(SIGTERM);
         break;
@@ -643,9 +620,10 @@ TEST_P(LostDisplayE2e, EndsTheProgramWithStatusOneAndAOneLineMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Display, LostDisplayE2e,
-    ::testing::Values(LostDisplayCase{"X11", std::nullopt, "kov: lost the connection to the X server"},
-                      LostDisplayCase{"Weston", Compositor::Weston, "kov: lost the connection to the Wayland compositor"},
-                      LostDisplayCase{"Mutter", Compositor::Mutter, "kov: lost the connection to the Wayland compositor"}),
+    ::testing::Values(
+        LostDisplayCase{"X11", std::nullopt, "kov: lost the connection to the X server"},
+        LostDisplayCase{"Weston", Compositor::Weston, "kov: lost the connection to the Wayland compositor"},
+        LostDisplayCase{"Mutter", Compositor::Mutter, "kov: lost the connection to the Wayland compositor"}),
     [](const ::testing::TestParamInfo<LostDisplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -26,13 +26,21 @@ using Names = std::set<std::string>;
 // libraries, the keyboard map, JPEG decoding, KDE's settings file, the C library, and the dynamic
 // linker (the thread-local storage of the C++ runtime linked in asks it for its blocks).
 const Names LinkedLibraries{
-    "libwayland-client.so.0", "libwayland-cursor.so.0",                         // Wayland
-    "libxcb.so.1", "libxcb-shm.so.0", "libxcb-xkb.so.1", "libxcb-icccm.so.4", // X11
-    "libxcb-ewmh.so.2", "libxcb-xrm.so.0",
-    "libxkbcommon.so.0", "libxkbcommon-x11.so.0", // the keyboard's layout on both
-    "libturbojpeg.so.0",                          // the pictures
-    "libinih.so.1",                               // KDE's settings file, with inih's C reader
-    "libm.so.6", "libc.so.6", "ld-linux-x86-64.so.2",
+    "libwayland-client.so.0",
+    "libwayland-cursor.so.0", // Wayland
+    "libxcb.so.1",
+    "libxcb-shm.so.0",
+    "libxcb-xkb.so.1",
+    "libxcb-icccm.so.4", // X11
+    "libxcb-ewmh.so.2",
+    "libxcb-xrm.so.0",
+    "libxkbcommon.so.0",
+    "libxkbcommon-x11.so.0", // the keyboard's layout on both
+    "libturbojpeg.so.0",     // the pictures
+    "libinih.so.1",          // KDE's settings file, with inih's C reader
+    "libm.so.6",
+    "libc.so.6",
+    "ld-linux-x86-64.so.2",
 };
 // The most libraries the program's process may need, its own and theirs (ldd's lines): each one
 // costs start-up time and memory.

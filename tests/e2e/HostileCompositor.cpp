@@ -834,7 +834,8 @@ void GetKeyboard(wl_client* client, wl_resource* seat, std::uint32_t id)
         return;
     }
     // The event carries a copy of the descriptor; this one closes when it goes.
-    wl_keyboard_send_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap.Get(), AnnouncedKeymapSize(server, bytes.size()));
+    wl_keyboard_send_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, keymap.Get(),
+                            AnnouncedKeymapSize(server, bytes.size()));
     if (wl_resource_get_version(keyboard) >= WL_KEYBOARD_REPEAT_INFO_SINCE_VERSION) {
         wl_keyboard_send_repeat_info(keyboard, RepeatRate, RepeatDelay);
     }

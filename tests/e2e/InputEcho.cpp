@@ -14,7 +14,9 @@ namespace {
 
 class EchoForm final : public kov::FormEvents {
 public:
-    EchoForm(kov::FormRuntime& runtime, int pumpMilliseconds) : runtime_(runtime), pumpMilliseconds_(pumpMilliseconds) {}
+    EchoForm(kov::FormRuntime& runtime, int pumpMilliseconds) : runtime_(runtime), pumpMilliseconds_(pumpMilliseconds)
+    {
+    }
 
     void Form_Activate() override
     {

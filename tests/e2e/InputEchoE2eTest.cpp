@@ -166,11 +166,10 @@ TEST_F(InputEcho, DoubleClicksFollowTheDesktopsSettings)
     for (const Case& setting : cases) {
         const std::string what = std::to_string(setting.doubleClickMs) + " ms, " + std::to_string(setting.distance) +
                                  " pixels: " + ::testing::PrintToString(setting.presses);
-        const SettingsManager manager(x.Display(),
-                                      test::SettingsWriter(false, 2)
-                                          .Integer("Net/DoubleClickTime", setting.doubleClickMs)
-                                          .Integer("Net/DoubleClickDistance", setting.distance)
-                                          .Bytes());
+        const SettingsManager manager(x.Display(), test::SettingsWriter(false, 2)
+                                                       .Integer("Net/DoubleClickTime", setting.doubleClickMs)
+                                                       .Integer("Net/DoubleClickDistance", setting.distance)
+                                                       .Bytes());
         ASSERT_TRUE(manager.Owns()) << what;
         Start(10);
         std::vector<std::string> commands{"mousemove", "--window", windowId, "100", "100"};
@@ -189,10 +188,9 @@ TEST_F(InputEcho, DoubleClicksFollowTheDesktopsSettings)
 // back end on slot 16.
 TEST_F(InputEcho, AnXsettingsLessMotionStartHoldsFrameZero)
 {
-    const SettingsManager manager(x.Display(), test::SettingsWriter(false, 2)
-                                                   .Integer("Net/DoubleClickTime", 400)
-                                                   .Integer("Gtk/EnableAnimations", 0)
-                                                   .Bytes());
+    const SettingsManager manager(
+        x.Display(),
+        test::SettingsWriter(false, 2).Integer("Net/DoubleClickTime", 400).Integer("Gtk/EnableAnimations", 0).Bytes());
     ASSERT_TRUE(manager.Owns());
     const FrameMatcher matcher;
     const std::unique_ptr<Process> kov = x.Start({KOV_BINARY}, nullptr, false, {});
@@ -316,9 +314,9 @@ TEST_F(InputEcho, OnlyTheLeftButtonClicks)
 {
     Start(10);
     ASSERT_TRUE(x.Xdotool({"mousemove", "--window", windowId, "100", "100"}));
-    ASSERT_TRUE(x.Xdotool({"click", "3", "sleep", "1.1", "click", "2", "sleep", "1.1", "click", "--repeat", "2",
-                           "--delay", "60", "3", "sleep", "1.1", "click", "--repeat", "2", "--delay", "60", "2",
-                           "sleep", "1.1", "click", "1", "key", "Escape"}));
+    ASSERT_TRUE(x.Xdotool({"click", "3",       "sleep", "1.1", "click", "2",   "sleep", "1.1",      "click", "--repeat",
+                           "2",     "--delay", "60",    "3",   "sleep", "1.1", "click", "--repeat", "2",     "--delay",
+                           "60",    "2",       "sleep", "1.1", "click", "1",   "key",   "Escape"}));
     EXPECT_EQ(Clicks(lines->Until("key 27")), std::vector<std::string>{"click"});
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }

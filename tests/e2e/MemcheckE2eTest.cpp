@@ -18,8 +18,13 @@ namespace {
 
 std::vector<std::string> UnderMemcheck()
 {
-    return {"valgrind", "--quiet", "--child-silent-after-fork=yes", "--error-exitcode=99", "--leak-check=full",
-            "--errors-for-leak-kinds=definite,indirect", KOV_BINARY};
+    return {"valgrind",
+            "--quiet",
+            "--child-silent-after-fork=yes",
+            "--error-exitcode=99",
+            "--leak-check=full",
+            "--errors-for-leak-kinds=definite,indirect",
+            KOV_BINARY};
 }
 
 // Waits until the display has shown `count` different frames one after another; a frame is read

@@ -46,9 +46,9 @@ TEST_P(MouseE2e, ClickThenMovesDownStepForwardAndMovesUpStepBack)
     struct Move {
         int x, y, frame;
     };
-    for (const Move move : {Move{200, 120, Forward(held)}, Move{200, 130, Forward(held, 2)},
-                            Move{200, 125, Forward(held, 1)}, Move{260, 125, Forward(held, 2)},
-                            Move{260, 60, Forward(held, 1)}}) {
+    for (const Move move :
+         {Move{200, 120, Forward(held)}, Move{200, 130, Forward(held, 2)}, Move{200, 125, Forward(held, 1)},
+          Move{260, 125, Forward(held, 2)}, Move{260, 60, Forward(held, 1)}}) {
         ASSERT_TRUE(PointAt(move.x, move.y));
         EXPECT_EQ(WaitForFrame([&](int frame) { return frame == move.frame; }), move.frame)
             << "move to " << move.x << ", " << move.y;

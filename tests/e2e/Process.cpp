@@ -187,7 +187,8 @@ std::optional<std::string> OutputLines::Next(std::chrono::milliseconds timeout)
             buffered_.erase(0, newline + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         pollfd readable{fd_, POLLIN, 0};
         if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
             return std::nullopt;
@@ -202,7 +203,7 @@ std::optional<std::string> OutputLines::Next(std::chrono::milliseconds timeout)
 }
 
 std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                                   std::chrono::milliseconds timeout)
+                                    std::chrono::milliseconds timeout)
 {
     int out = -1;
     Process process(argv, environment, &out);
@@ -210,7 +211,8 @@ std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const 
     char buffer[65536];
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         pollfd readable{out, POLLIN, 0};
         if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
             break;

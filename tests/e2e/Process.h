@@ -40,7 +40,7 @@ private:
 // Runs a command to its end and returns what it wrote to standard output, or nullopt if it failed
 // or did not end within the timeout.
 std::optional<std::string> OutputOf(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                                   std::chrono::milliseconds timeout = 10s);
+                                    std::chrono::milliseconds timeout = 10s);
 
 // Reads a child's output line by line, waiting for each line against a deadline.
 class OutputLines {
@@ -131,7 +131,9 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds timeout, std::chro
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        struct timespec pause {0, static_cast<long>(std::chrono::nanoseconds(interval).count())};
+        struct timespec pause {
+            0, static_cast<long>(std::chrono::nanoseconds(interval).count())
+        };
         nanosleep(&pause, nullptr);
     }
 }

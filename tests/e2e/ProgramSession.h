@@ -34,8 +34,13 @@ inline std::vector<Program> Programs()
 {
     std::vector<Program> programs{{"Linux", {KOV_BINARY}, {}, {}, "Icon (64 x 64)", {KOV_DAMAGED_BINARY}}};
 #ifdef KOV_WINDOWS_BINARY
-    programs.push_back({"WindowsUnderWine", {KOV_WINE_RUN, KOV_WINDOWS_BINARY}, {"WINEPREFIX=" KOV_WINE_PREFIX},
-                        {KOV_WINE_RUN, "--end"}, "Icon (32 x 32)", {KOV_WINE_RUN, KOV_WINDOWS_DAMAGED_BINARY}, true});
+    programs.push_back({"WindowsUnderWine",
+                        {KOV_WINE_RUN, KOV_WINDOWS_BINARY},
+                        {"WINEPREFIX=" KOV_WINE_PREFIX},
+                        {KOV_WINE_RUN, "--end"},
+                        "Icon (32 x 32)",
+                        {KOV_WINE_RUN, KOV_WINDOWS_DAMAGED_BINARY},
+                        true});
 #endif
     return programs;
 }

@@ -17,10 +17,10 @@ struct TypedKey {
 inline const std::vector<TypedKey>& TypedKeys()
 {
     static const std::vector<TypedKey> keys{
-        {"shift+equal", 43}, {"KP_Add", 43},      {"space", 32},       {"comma", 44},     {"period", 46},
-        {"KP_Decimal", 46},  {"slash", 47},       {"KP_Divide", 47},   {"asterisk", 42},  {"KP_Multiply", 42},
-        {"minus", 45},       {"KP_Subtract", 45}, {"a", 97},           {"Return", 13},    {"BackSpace", 8},
-        {"Tab", 9},
+        {"shift+equal", 43}, {"KP_Add", 43},      {"space", 32},    {"comma", 44},
+        {"period", 46},      {"KP_Decimal", 46},  {"slash", 47},    {"KP_Divide", 47},
+        {"asterisk", 42},    {"KP_Multiply", 42}, {"minus", 45},    {"KP_Subtract", 45},
+        {"a", 97},           {"Return", 13},      {"BackSpace", 8}, {"Tab", 9},
     };
     return keys;
 }

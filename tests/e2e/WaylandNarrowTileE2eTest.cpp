@@ -102,7 +102,8 @@ TEST(WaylandNarrowTile, EachOwnTitleBarLiesWithinItsTileAndItsCloseButtonEndsTha
         },
         20s, 100ms);
     ASSERT_TRUE(barsInTheirTiles) << "left tile: " << seen[0] << "\nright tile: " << seen[1]
-                                  << "\nthe compositor logged:\n" << wayland->Log();
+                                  << "\nthe compositor logged:\n"
+                                  << wayland->Log();
 
     // The close button at each tile's right end ends the program in that tile, and that one only.
     for (int tile = 0; tile < 2; ++tile) {

@@ -37,9 +37,15 @@ constexpr const char* WestonConfig = "[shell]\npanel-position=top\nbackground-co
 
 std::vector<std::string> WestonCommand(const Setting& setting, const std::string& shell)
 {
-    return {"weston", "--backend=x11-backend.so", "--use-pixman", "--shell=" + shell,
-            "--config=" + setting.directory + "/weston.ini", "--idle-time=0", "--socket=" + std::string(Socket),
-            "--scale=" + std::to_string(setting.scale), "--width=" + std::to_string(setting.width),
+    return {"weston",
+            "--backend=x11-backend.so",
+            "--use-pixman",
+            "--shell=" + shell,
+            "--config=" + setting.directory + "/weston.ini",
+            "--idle-time=0",
+            "--socket=" + std::string(Socket),
+            "--scale=" + std::to_string(setting.scale),
+            "--width=" + std::to_string(setting.width),
             "--height=" + std::to_string(setting.height)};
 }
 
@@ -71,7 +77,7 @@ struct CompositorKind {
     // as root, with a clean environment. Its output (wlroots' X11 backend) is always a window of
     // its width and height at scale 1.
     bool unprivileged = false;
-    bool ownBus = false;   // runs on a session bus of its own, as on a desktop
+    bool ownBus = false; // runs on a session bus of its own, as on a desktop
     // Run from a copy without the program's file capabilities: where the process may not gain
     // them (a container's bounding set), exec refuses a program that carries them.
     bool privateCopy = false;
@@ -144,9 +150,17 @@ const CompositorKind& KindOf(Compositor compositor)
         .privateCopy = true,
         .command =
             [](const Setting& s) {
-                return std::vector<std::string>{s.directory + "/kwin_wayland", "--x11-display", s.display, "--socket",
-                                                Socket, "--width", std::to_string(s.width), "--height",
-                                                std::to_string(s.height), "--scale", std::to_string(s.scale)};
+                return std::vector<std::string>{s.directory + "/kwin_wayland",
+                                                "--x11-display",
+                                                s.display,
+                                                "--socket",
+                                                Socket,
+                                                "--width",
+                                                std::to_string(s.width),
+                                                "--height",
+                                                std::to_string(s.height),
+                                                "--scale",
+                                                std::to_string(s.scale)};
             },
         // Without permission checks KWin offers every client its privileged protocols, the fake
         // input that the touch tests put their fingers down with among them.
@@ -165,18 +179,12 @@ const CompositorKind& KindOf(Compositor compositor)
         return std::vector<std::string>{"cage", "-d", "--", "sleep", "infinity"};
     });
     switch (compositor) {
-    case Compositor::Weston:
-        return weston;
-    case Compositor::Kiosk:
-        return kiosk;
-    case Compositor::Mutter:
-        return mutter;
-    case Compositor::KWin:
-        return kwin;
-    case Compositor::Sway:
-        return sway;
-    case Compositor::Cage:
-        return cage;
+    case Compositor::Weston: return weston;
+    case Compositor::Kiosk: return kiosk;
+    case Compositor::Mutter: return mutter;
+    case Compositor::KWin: return kwin;
+    case Compositor::Sway: return sway;
+    case Compositor::Cage: return cage;
     }
     throw std::logic_error("no such compositor");
 }
@@ -208,7 +216,8 @@ const passwd* CompositorAccount()
                                     " to run it as (scripts/install-deps test makes it)");
     }
     if (user == nullptr) {
-        throw std::runtime_error(std::string("no user ") + CompositorUser + " to run it as, though the test command made it");
+        throw std::runtime_error(std::string("no user ") + CompositorUser +
+                                 " to run it as, though the test command made it");
     }
     return user;
 }
@@ -221,7 +230,7 @@ std::vector<std::string> AsCompositorUser()
     if (user == nullptr) {
         return {};
     }
-    return {"setpriv", "--reuid", std::to_string(user->pw_uid), "--regid", std::to_string(user->pw_gid),
+    return {"setpriv",      "--reuid", std::to_string(user->pw_uid), "--regid", std::to_string(user->pw_gid),
             "--init-groups"};
 }
 
@@ -349,12 +358,12 @@ void WaylandSession::ParkPointer() const
     // pointer moved, entering at the top-left corner, going past the bottom-right one (where the
     // compositor's pointer stops at the edge) and back pins both to the top-left corner: from
     // then on they agree.
-    const bool pointed = KindOf(kind_).relativePointer
-                             ? PointAt(0, 0) &&
-                                   x_.Xdotool({"mousemove", "--window", outputWindow_, std::to_string(OutputWidth() - 1),
-                                               std::to_string(OutputHeight() - 1)}) &&
-                                   PointAt(0, 0)
-                             : PointAt(0, 0);
+    const bool pointed = KindOf(kind_).relativePointer ? PointAt(0, 0) &&
+                                                             x_.Xdotool({"mousemove", "--window", outputWindow_,
+                                                                         std::to_string(OutputWidth() - 1),
+                                                                         std::to_string(OutputHeight() - 1)}) &&
+                                                             PointAt(0, 0)
+                                                       : PointAt(0, 0);
     if (!pointed) {
         throw std::runtime_error("xdotool cannot move the pointer over the compositor's output");
     }
@@ -417,8 +426,8 @@ std::string WaylandSession::DisplaySocket() const
     return runtimeDir_.Path() + "/" + socket_;
 }
 
-std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe,
-                                               bool withStderr, const std::vector<std::string>& environment) const
+std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv, int* stdoutPipe, bool withStderr,
+                                               const std::vector<std::string>& environment) const
 {
     std::vector<std::string> all = Environment();
     all.insert(all.end(), environment.begin(), environment.end());
@@ -470,9 +479,12 @@ std::string WaylandSession::Log() const
 
 HeadlessWeston::HeadlessWeston(bool withWindows) : dir_("kov-headless")
 {
-    std::vector<std::string> argv{"weston",       "--backend=headless-backend.so",
-                                  "--use-pixman", "--no-config",
-                                  "--idle-time=0", "--socket=kov-headless",
+    std::vector<std::string> argv{"weston",
+                                  "--backend=headless-backend.so",
+                                  "--use-pixman",
+                                  "--no-config",
+                                  "--idle-time=0",
+                                  "--socket=kov-headless",
                                   "--log=" + dir_.Path() + "/weston.log"};
     if (!withWindows) {
         argv.emplace_back("--shell=fullscreen-shell.so");

@@ -78,7 +78,8 @@ TEST_P(WaylandTitleBarPress, TheCloseButtonLooksPressedOnlyUnderThePointerAndARe
             return placed.has_value();
         },
         30s, 100ms))
-        << "the picture did not appear; the compositor logged:\n" << wayland->Log();
+        << "the picture did not appear; the compositor logged:\n"
+        << wayland->Log();
     // The client area starts two pixels left of and above the picture.
     const int clientLeft = placed->left - 2;
     const int clientTop = placed->top - 2;

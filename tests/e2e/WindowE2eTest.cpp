@@ -169,10 +169,7 @@ protected:
         environment.insert(environment.end(), GetParam().environment.begin(), GetParam().environment.end());
         return environment;
     }
-    void TearDown() override
-    {
-        EndWhatItLeft(GetParam());
-    }
+    void TearDown() override { EndWhatItLeft(GetParam()); }
 };
 
 TEST_P(CommandLineE2e, HelpAndVersionAnswerWithoutAWindowAndOtherArgumentsAreRefused)

@@ -43,8 +43,8 @@ protected:
     static bool Set(int dpi)
     {
         const std::vector<std::string> environment{"WINEPREFIX=" KOV_WINE_PREFIX};
-        const bool set = OutputOf({KOV_WINE_RUN, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
-                                   "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+        const bool set = OutputOf({KOV_WINE_RUN, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                                   "REG_DWORD", "/d", std::to_string(dpi), "/f"},
                                   environment, 20s)
                              .has_value();
         return OutputOf({KOV_WINE_RUN, "--end"}, environment).has_value() && set;
@@ -90,8 +90,9 @@ TEST_P(WindowsScale, TheWindowAndEveryPicturePixelAreScaleTimesAsLarge)
     EXPECT_EQ(kov->WaitFor(10s), std::optional<int>(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(, WindowsScale, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Times" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(, WindowsScale, ::testing::Values(2, 3), [](const ::testing::TestParamInfo<int>& info) {
+    return "Times" + std::to_string(info.param);
+});
 
 #endif
 

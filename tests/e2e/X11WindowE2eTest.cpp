@@ -94,10 +94,10 @@ public:
             [&] {
                 while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                     const auto& message = *reinterpret_cast<const xcb_client_message_event_t*>(event);
-                    answered = answered || ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-                                            message.window == root_ && message.type == wmProtocols_ &&
-                                            message.data.data32[0] == ping_ && message.data.data32[1] == stamp &&
-                                            message.data.data32[2] == window);
+                    answered = answered ||
+                               ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message.window == root_ &&
+                                message.type == wmProtocols_ && message.data.data32[0] == ping_ &&
+                                message.data.data32[1] == stamp && message.data.data32[2] == window);
                     std::free(event);
                 }
                 return answered;
@@ -405,9 +405,9 @@ TEST(X11DoubleResolution, PointerPositionsArriveInTheClientAreasOwnPixels)
         ASSERT_TRUE(x.Xdotool({"mousemove", "--window", *window, std::to_string(windowX), std::to_string(windowY)}));
     }
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
-    EXPECT_EQ(Only(lines.Until("key 27"), "move"),
-              (std::vector<std::string>{"move 0 0.00000 0.00000", "move 0 14.85373 14.96094",
-                                        "move 0 7.44140 7.50000"}));
+    EXPECT_EQ(
+        Only(lines.Until("key 27"), "move"),
+        (std::vector<std::string>{"move 0 0.00000 0.00000", "move 0 14.85373 14.96094", "move 0 7.44140 7.50000"}));
 }
 
 } // namespace

@@ -15,10 +15,15 @@ XSession::XSession(const XSessionOptions& options)
 {
     // Xvfb picks a free display itself and writes its number to the given descriptor.
     int out = -1;
-    std::vector<std::string> server{"Xvfb", "-displayfd", "1", "-screen", "0",
-                                    std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
-                                        std::to_string(options.depth),
-                                    "-nolisten", "tcp"};
+    std::vector<std::string> server{
+        "Xvfb",
+        "-displayfd",
+        "1",
+        "-screen",
+        "0",
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth),
+        "-nolisten",
+        "tcp"};
     server.insert(server.end(), options.serverArguments.begin(), options.serverArguments.end());
     server_ = std::make_unique<Process>(server, std::vector<std::string>{}, &out);
     std::string number;
@@ -124,7 +129,8 @@ std::optional<std::string> XSession::FindWindow(pid_t pid, std::chrono::millisec
     std::optional<std::string> found;
     WaitUntil(
         [&] {
-            const auto ids = Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^KOV "});
+            const auto ids = Run(
+                {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^KOV "});
             if (ids && !ids->empty()) {
                 found = ids->substr(0, ids->find('\n'));
             }
@@ -173,11 +179,11 @@ std::optional<Screenshot> XSession::ReadBack(const std::string& window) const
     }
     Screenshot shot{.width = geometry->width, .height = geometry->height, .rgb = {}};
     std::free(geometry);
-    const auto image = xcb_get_image_reply(
-        connection_.get(),
-        xcb_get_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, static_cast<std::uint16_t>(shot.width),
-                      static_cast<std::uint16_t>(shot.height), ~0u),
-        nullptr);
+    const auto image = xcb_get_image_reply(connection_.get(),
+                                           xcb_get_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0,
+                                                         static_cast<std::uint16_t>(shot.width),
+                                                         static_cast<std::uint16_t>(shot.height), ~0u),
+                                           nullptr);
     if (image == nullptr) {
         return std::nullopt;
     }

@@ -16,8 +16,8 @@ constexpr int kFrameHeight = 384;
 
 enum class FormatFault {
     None,
-    Malformed,        // not a complete marker structure
-    MissingJfif,      // no JFIF APP0 straight after SOI
+    Malformed,   // not a complete marker structure
+    MissingJfif, // no JFIF APP0 straight after SOI
     JfifVersion,
     Density,
     Thumbnail,
@@ -25,9 +25,9 @@ enum class FormatFault {
     Comment,
     UnexpectedSegment, // any other marker, or one out of place
     QuantTables,
-    NotBaseline,       // SOF other than SOF0
+    NotBaseline, // SOF other than SOF0
     FrameSize,
-    FrameHeader,       // precision, component count, ids or table choice
+    FrameHeader, // precision, component count, ids or table choice
     Sampling,
     HuffmanTables,
     ScanHeader,

@@ -23,13 +23,14 @@ namespace {
 struct Coverage {
     int size = 0;
     int left = 0, top = 0, right = -1, bottom = -1; // box round every pixel with any alpha
-    double opaqueShare = 0.0;     // pixels with alpha 255
-    int partial = 0;              // pixels with alpha strictly between 0 and 255
+    double opaqueShare = 0.0;                       // pixels with alpha 255
+    int partial = 0;                                // pixels with alpha strictly between 0 and 255
     int darkest = 255, brightest = 0;
-    bool cornersClear = true;     // the four corners have alpha 0
+    bool cornersClear = true; // the four corners have alpha 0
 };
 
-Coverage measure(int width, int height, const std::vector<std::uint8_t>& rgba) {
+Coverage measure(int width, int height, const std::vector<std::uint8_t>& rgba)
+{
     EXPECT_EQ(width, height);
     Coverage c;
     c.size = width;
@@ -38,11 +39,15 @@ Coverage measure(int width, int height, const std::vector<std::uint8_t>& rgba) {
     int opaque = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
             const int alpha = rgba[i + 3];
             const bool corner = (x == 0 || x == width - 1) && (y == 0 || y == height - 1);
-            if (corner && alpha != 0) c.cornersClear = false;
-            if (alpha == 0) continue;
+            if (corner && alpha != 0)
+                c.cornersClear = false;
+            if (alpha == 0)
+                continue;
             c.left = std::min(c.left, x);
             c.right = std::max(c.right, x);
             c.top = std::min(c.top, y);
@@ -62,7 +67,8 @@ Coverage measure(int width, int height, const std::vector<std::uint8_t>& rgba) {
 }
 
 // The checks every icon, rendered or committed, must pass.
-void expectAGoodIcon(const Coverage& c) {
+void expectAGoodIcon(const Coverage& c)
+{
     SCOPED_TRACE(std::to_string(c.size) + " px");
     EXPECT_TRUE(c.cornersClear);
     // Framed tightly: the silhouette spans most of the square on its longer
@@ -85,9 +91,13 @@ void expectAGoodIcon(const Coverage& c) {
     EXPECT_GT(c.brightest - c.darkest, 120);
 }
 
-Coverage measure(const RgbaImage& image) { return measure(image.width(), image.height(), image.bytes()); }
+Coverage measure(const RgbaImage& image)
+{
+    return measure(image.width(), image.height(), image.bytes());
+}
 
-TEST(Icon, RendersAFramedShadedCouplingOnATransparentSquareAtEachSize) {
+TEST(Icon, RendersAFramedShadedCouplingOnATransparentSquareAtEachSize)
+{
     const Assembly assembly;
     for (const int size : {48, 64}) {
         const RgbaImage icon = renderIcon(assembly, size);
@@ -97,7 +107,8 @@ TEST(Icon, RendersAFramedShadedCouplingOnATransparentSquareAtEachSize) {
     }
 }
 
-TEST(Icon, FramingFollowsTheSilhouetteNotTheSize) {
+TEST(Icon, FramingFollowsTheSilhouetteNotTheSize)
+{
     // The same view at every size: the silhouette's box scales with the square.
     const Assembly assembly;
     const Coverage small = measure(renderIcon(assembly, 48));
@@ -108,7 +119,8 @@ TEST(Icon, FramingFollowsTheSilhouetteNotTheSize) {
     EXPECT_NEAR(small.bottom / 48.0, large.bottom / 96.0, 0.03);
 }
 
-TEST(Icon, CoverageRenderDoesNotDependOnTheNumberOfThreadsAndRejectsBadSettings) {
+TEST(Icon, CoverageRenderDoesNotDependOnTheNumberOfThreadsAndRejectsBadSettings)
+{
     const Assembly assembly;
     EXPECT_EQ(renderIcon(assembly, 40, 1).bytes(), renderIcon(assembly, 40, 3).bytes());
     EXPECT_THROW(renderIcon(assembly, 0), std::invalid_argument);
@@ -116,7 +128,8 @@ TEST(Icon, CoverageRenderDoesNotDependOnTheNumberOfThreadsAndRejectsBadSettings)
     EXPECT_THROW(renderer.renderCoverage(iconSlot(assembly), 0), std::invalid_argument);
 }
 
-TEST(CommittedIcons, EveryThemeAndWindowsSizeIsAGoodIconOfThatSize) {
+TEST(CommittedIcons, EveryThemeAndWindowsSizeIsAGoodIconOfThatSize)
+{
     std::vector<std::filesystem::path> paths;
     for (const int size : kIconSizes) {
         paths.push_back(iconPath(KOV_ICON_ROOT, size));

@@ -18,32 +18,38 @@ namespace kov::framegen {
 namespace {
 
 // A smooth gradient with a few hard edges: something a JPEG has to work at.
-Image testPicture(int width, int height) {
+Image testPicture(int width, int height)
+{
     Image image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool block = ((x / 37) + (y / 23)) % 3 == 0;
             image.set(x, y,
-                      {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(block ? 230 : y * 200 / height),
+                      {static_cast<std::uint8_t>(x * 255 / width),
+                       static_cast<std::uint8_t>(block ? 230 : y * 200 / height),
                        static_cast<std::uint8_t>((x ^ y) & 0x3F)});
         }
     }
     return image;
 }
 
-Image filled(int width, int height, Rgb colour) {
+Image filled(int width, int height, Rgb colour)
+{
     Image image(width, height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) image.set(x, y, colour);
+        for (int x = 0; x < width; ++x)
+            image.set(x, y, colour);
     }
     return image;
 }
 
-std::filesystem::path scratchPath(const std::string& name) {
+std::filesystem::path scratchPath(const std::string& name)
+{
     return std::filesystem::path(testing::TempDir()) / name;
 }
 
-TEST(JpegWriter, WritesTheViewersFormat) {
+TEST(JpegWriter, WritesTheViewersFormat)
+{
     for (const int quality : {50, 90, 96}) {
         const std::vector<std::uint8_t> jpeg = JpegWriter(quality).encode(testPicture(512, 384));
         const frames::FormatVerdict verdict = frames::checkFrameFormat(jpeg);
@@ -52,14 +58,16 @@ TEST(JpegWriter, WritesTheViewersFormat) {
     }
 }
 
-TEST(JpegWriter, TurnsLibjpegErrorsIntoExceptions) {
+TEST(JpegWriter, TurnsLibjpegErrorsIntoExceptions)
+{
     // libjpeg refuses an empty picture; the process must survive to report it.
     EXPECT_THROW(JpegWriter(90).encode(Image(0, 0)), std::runtime_error);
     EXPECT_THROW(JpegWriter(0), std::invalid_argument);
     EXPECT_THROW(JpegWriter(101), std::invalid_argument);
 }
 
-TEST(JpegBudget, PicksTheHighestQualityThatFits) {
+TEST(JpegBudget, PicksTheHighestQualityThatFits)
+{
     const Image picture = testPicture(512, 384);
     const std::size_t budget = JpegWriter(85).encode(picture).size() + 1;
     const BudgetedJpeg fitted = encodeWithinBudget(picture, budget, 60, 98);
@@ -69,19 +77,22 @@ TEST(JpegBudget, PicksTheHighestQualityThatFits) {
     EXPECT_EQ(fitted.bytes, JpegWriter(fitted.quality).encode(picture));
 }
 
-TEST(JpegBudget, FallsBackToTheLowestQualityWhenNothingFits) {
+TEST(JpegBudget, FallsBackToTheLowestQualityWhenNothingFits)
+{
     const BudgetedJpeg fitted = encodeWithinBudget(testPicture(512, 384), 100, 40, 60);
     EXPECT_EQ(fitted.quality, 40);
     EXPECT_GT(fitted.bytes.size(), 100u);
 }
 
-TEST(FileOutput, ReportsAFileThatCannotBeWritten) {
+TEST(FileOutput, ReportsAFileThatCannotBeWritten)
+{
     const std::filesystem::path missing = scratchPath("no-such-dir") / "x" / "01.jpg";
     EXPECT_THROW(writeFile(missing, {1, 2, 3}), std::runtime_error);
     EXPECT_THROW(writePng(missing, filled(4, 4, {1, 2, 3})), std::runtime_error);
 }
 
-TEST(PngWriter, WritesPixelsThatReadBackUnchanged) {
+TEST(PngWriter, WritesPixelsThatReadBackUnchanged)
+{
     const Image picture = testPicture(37, 21);
     const std::filesystem::path path = scratchPath("framegen-roundtrip.png");
     writePng(path, picture);
@@ -98,7 +109,8 @@ TEST(PngWriter, WritesPixelsThatReadBackUnchanged) {
     std::filesystem::remove(path);
 }
 
-TEST(Image, ShrinkingAveragesTheCoveredPixelsInLinearLight) {
+TEST(Image, ShrinkingAveragesTheCoveredPixelsInLinearLight)
+{
     Image checker(4, 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -109,18 +121,21 @@ TEST(Image, ShrinkingAveragesTheCoveredPixelsInLinearLight) {
     // Half white, half black is half the light: sRGB 188, not 128.
     const Image half = checker.shrunk(2, 2);
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 2; ++x) EXPECT_EQ(half.at(x, y), (Rgb{188, 188, 188}));
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(half.at(x, y), (Rgb{188, 188, 188}));
     }
     // A ratio that is not whole: a uniform picture stays uniform.
     const Image odd = filled(10, 7, {9, 99, 199}).shrunk(3, 2);
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(odd.at(x, y), (Rgb{9, 99, 199}));
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(odd.at(x, y), (Rgb{9, 99, 199}));
     }
     EXPECT_THROW(checker.shrunk(5, 2), std::invalid_argument);
     EXPECT_THROW(checker.at(4, 0), std::out_of_range);
 }
 
-TEST(ContactSheet, LaysOutNumberedThumbnailsSixToARow) {
+TEST(ContactSheet, LaysOutNumberedThumbnailsSixToARow)
+{
     std::vector<Image> frames;
     for (int slot = 0; slot < 18; ++slot) {
         frames.push_back(filled(512, 384, {static_cast<std::uint8_t>(10 * slot), 60, 200}));

@@ -16,18 +16,22 @@
 namespace kov::framegen {
 namespace {
 
-double meanAbsoluteDifference(const Image& a, const Image& b) {
+double meanAbsoluteDifference(const Image& a, const Image& b)
+{
     double sum = 0.0;
-    for (std::size_t i = 0; i < a.bytes().size(); ++i) sum += std::abs(a.bytes()[i] - b.bytes()[i]);
+    for (std::size_t i = 0; i < a.bytes().size(); ++i)
+        sum += std::abs(a.bytes()[i] - b.bytes()[i]);
     return sum / static_cast<double>(a.bytes().size());
 }
 
-Image renderSlot(const Assembly& assembly, int slot, int width, int height, int edgeGrid, int threads = 1) {
+Image renderSlot(const Assembly& assembly, int slot, int width, int height, int edgeGrid, int threads = 1)
+{
     const Renderer renderer(assembly, {width, height, edgeGrid, threads});
     return renderer.render(storyboardSlot(assembly, slot));
 }
 
-TEST(Framing, EverySlotShowsAllItsPartsWellInsideThePicture) {
+TEST(Framing, EverySlotShowsAllItsPartsWellInsideThePicture)
+{
     const Assembly assembly;
     constexpr int kWidth = 128;
     constexpr int kHeight = 96;
@@ -37,7 +41,8 @@ TEST(Framing, EverySlotShowsAllItsPartsWellInsideThePicture) {
         int left = kWidth, right = -1, top = kHeight, bottom = -1, covered = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                if (!map.at(x, y)) continue;
+                if (!map.at(x, y))
+                    continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -60,23 +65,28 @@ TEST(Framing, EverySlotShowsAllItsPartsWellInsideThePicture) {
 class SequenceTest : public testing::Test {
 protected:
     // One quick rendering of the whole sequence, shared by the tests below.
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         const Assembly assembly;
-        for (int i = 0; i < kSlotCount; ++i) frames_.push_back(renderSlot(assembly, i, 64, 48, 1));
+        for (int i = 0; i < kSlotCount; ++i)
+            frames_.push_back(renderSlot(assembly, i, 64, 48, 1));
     }
     static void TearDownTestSuite() { frames_.clear(); }
     static inline std::vector<Image> frames_;
 };
 
-TEST_F(SequenceTest, EveryStepChangesThePictureIncludingTheLoopBack) {
+TEST_F(SequenceTest, EveryStepChangesThePictureIncludingTheLoopBack)
+{
     for (int i = 0; i < kSlotCount; ++i) {
         const int next = (i + 1) % kSlotCount;
-        EXPECT_GT(meanAbsoluteDifference(frames_[static_cast<std::size_t>(i)], frames_[static_cast<std::size_t>(next)]), 2.0)
+        EXPECT_GT(meanAbsoluteDifference(frames_[static_cast<std::size_t>(i)], frames_[static_cast<std::size_t>(next)]),
+                  2.0)
             << "slot " << i << " to " << next;
     }
 }
 
-TEST_F(SequenceTest, TheGroundIsBlackAtTheCorners) {
+TEST_F(SequenceTest, TheGroundIsBlackAtTheCorners)
+{
     for (const Image& frame : frames_) {
         for (const auto& [x, y] : {std::pair{0, 0}, {63, 0}, {0, 47}, {63, 47}}) {
             EXPECT_EQ(frame.at(x, y), (Rgb{0, 0, 0}));
@@ -84,14 +94,16 @@ TEST_F(SequenceTest, TheGroundIsBlackAtTheCorners) {
     }
 }
 
-TEST_F(SequenceTest, PartsAreShadedNotFlat) {
+TEST_F(SequenceTest, PartsAreShadedNotFlat)
+{
     // A lit, curved, metallic surface spans a wide range of brightness.
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         int darkest = 255, brightest = 0;
         const Image& f = frames_[i];
         for (std::size_t k = 0; k < f.bytes().size(); k += 3) {
             const int sum = f.bytes()[k] + f.bytes()[k + 1] + f.bytes()[k + 2];
-            if (sum == 0) continue; // ground
+            if (sum == 0)
+                continue; // ground
             darkest = std::min(darkest, sum / 3);
             brightest = std::max(brightest, sum / 3);
         }
@@ -99,7 +111,8 @@ TEST_F(SequenceTest, PartsAreShadedNotFlat) {
     }
 }
 
-TEST(Antialiasing, EdgeSupersamplingComesCloseToAFullySupersampledPicture) {
+TEST(Antialiasing, EdgeSupersamplingComesCloseToAFullySupersampledPicture)
+{
     // Reference: four times the resolution, one ray per pixel, box-filtered
     // down. Edge supersampling should all but match it, where one ray per
     // pixel is off all along the outlines.
@@ -112,20 +125,23 @@ TEST(Antialiasing, EdgeSupersamplingComesCloseToAFullySupersampledPicture) {
     EXPECT_LT(smoothed, aliased * 0.2) << "one ray: " << aliased << ", edge grid: " << smoothed;
 }
 
-TEST(Renderer, PictureDoesNotDependOnTheNumberOfThreads) {
+TEST(Renderer, PictureDoesNotDependOnTheNumberOfThreads)
+{
     const Assembly assembly;
     const Image one = renderSlot(assembly, 0, 96, 72, 2, 1);
     const Image three = renderSlot(assembly, 0, 96, 72, 2, 3);
     EXPECT_EQ(one.bytes(), three.bytes());
 }
 
-TEST(Renderer, RejectsImpossibleSettings) {
+TEST(Renderer, RejectsImpossibleSettings)
+{
     const Assembly assembly;
     EXPECT_THROW(Renderer(assembly, {0, 10, 1, 1}), std::invalid_argument);
     EXPECT_THROW(Renderer(assembly, {10, 10, 0, 1}), std::invalid_argument);
 }
 
-TEST(SectionHatch, AveragesTheLinesOverTheFootprint) {
+TEST(SectionHatch, AveragesTheLinesOverTheFootprint)
+{
     const Vec3 p{0.3, 0.2, 0.1};
     // Far smaller than a line: either on a line or between lines.
     for (double z = 0.0; z < 0.1; z += 0.0037) {

@@ -15,7 +15,8 @@
 namespace kov::framegen {
 namespace {
 
-Vec3 bearing(double degrees, double radius, double z) {
+Vec3 bearing(double degrees, double radius, double z)
+{
     return {radius * std::cos(radians(degrees)), radius * std::sin(radians(degrees)), z};
 }
 
@@ -30,7 +31,8 @@ protected:
     }();
 };
 
-TEST_F(CutawayTest, ARayIntoTheWedgeReachesInnerPartsThatTheClosedBodyHides) {
+TEST_F(CutawayTest, ARayIntoTheWedgeReachesInnerPartsThatTheClosedBodyHides)
+{
     const Vec3 origin = bearing(kCutawayCentreDeg, 3.0, -0.2);
     const Vec3 inward = normalize(Vec3{-origin.x, -origin.y, 0.0});
 
@@ -43,11 +45,13 @@ TEST_F(CutawayTest, ARayIntoTheWedgeReachesInnerPartsThatTheClosedBodyHides) {
     const auto cutHit = Scene(assembly, cut).trace(origin, inward);
     ASSERT_TRUE(cutHit.has_value());
     EXPECT_NE(cutHit->part, PartId::OuterBody);
-    for (const PartId latch : {PartId::LatchA, PartId::LatchB, PartId::LatchC}) EXPECT_NE(cutHit->part, latch);
+    for (const PartId latch : {PartId::LatchA, PartId::LatchB, PartId::LatchC})
+        EXPECT_NE(cutHit->part, latch);
     EXPECT_GT(cutHit->t, 3.0 - layout::kSleeveOuterR);
 }
 
-TEST_F(CutawayTest, OutsideTheWedgeTheBodyStaysWhole) {
+TEST_F(CutawayTest, OutsideTheWedgeTheBodyStaysWhole)
+{
     // A third of a turn away from the wedge lies between two latches.
     const Vec3 origin = bearing(kCutawayCentreDeg + 120.0, 3.0, -0.2);
     const auto hit = Scene(assembly, cut).trace(origin, normalize(Vec3{-origin.x, -origin.y, 0.0}));
@@ -57,7 +61,8 @@ TEST_F(CutawayTest, OutsideTheWedgeTheBodyStaysWhole) {
     EXPECT_FALSE(hit->cutFace);
 }
 
-TEST_F(CutawayTest, TheWedgesSidesAreCutFacesOfTheSectionedParts) {
+TEST_F(CutawayTest, TheWedgesSidesAreCutFacesOfTheSectionedParts)
+{
     // From inside the wedge, look straight at its first side, at a height
     // where only the body's wall lies there.
     const double side = kCutawayCentreDeg - kCutawayOpeningDeg * 0.5;
@@ -73,7 +78,8 @@ TEST_F(CutawayTest, TheWedgesSidesAreCutFacesOfTheSectionedParts) {
     EXPECT_NEAR(dot(Scene(assembly, cut).normal(*hit), towardSide), -1.0, 1e-3);
 }
 
-TEST(ThreadedRing, ThreadIsAHelixOfTheRingsPitch) {
+TEST(ThreadedRing, ThreadIsAHelixOfTheRingsPitch)
+{
     const ThreadedRing ring;
     const double flankRadius = (layout::kThreadRootR + layout::kThreadCrestR) * 0.5;
     const double z0 = 0.52;
@@ -101,7 +107,8 @@ TEST(ThreadedRing, ThreadIsAHelixOfTheRingsPitch) {
     }
 }
 
-TEST(SlottedSleeve, SlotsGoThroughTheWallBetweenSolidWebs) {
+TEST(SlottedSleeve, SlotsGoThroughTheWallBetweenSolidWebs)
+{
     const SlottedSleeve sleeve;
     const double wall = (layout::kSleeveInnerR + layout::kSleeveOuterR) * 0.5;
     const double z = (layout::kSlotBottom + layout::kSlotTop) * 0.5;
@@ -115,7 +122,8 @@ TEST(SlottedSleeve, SlotsGoThroughTheWallBetweenSolidWebs) {
     EXPECT_LT(sleeve.distance(bearing(layout::kSlotOffsetDeg, wall, layout::kSlotTop + 0.1)), 0.0);
 }
 
-TEST(Assembly, PartsInPlaceDoNotOverlap) {
+TEST(Assembly, PartsInPlaceDoNotOverlap)
+{
     // Overlapping solids would fight over the same pixels. Sample the whole
     // assembled coupling and allow each point inside one part at most.
     const Assembly assembly;
@@ -130,7 +138,8 @@ TEST(Assembly, PartsInPlaceDoNotOverlap) {
                 int inside = 0;
                 for (const Placement& placed : whole.parts) {
                     const Vec3 local = placed.pose.toLocal({x, y, z});
-                    if (assembly.part(placed.id).shape->distance(local) < kInside) ++inside;
+                    if (assembly.part(placed.id).shape->distance(local) < kInside)
+                        ++inside;
                 }
                 solid += inside > 0 ? 1 : 0;
                 overlaps += inside > 1 ? 1 : 0;
@@ -141,7 +150,8 @@ TEST(Assembly, PartsInPlaceDoNotOverlap) {
     EXPECT_EQ(overlaps, 0);
 }
 
-TEST(Assembly, EachPartLiesWithinItsBoundingBox) {
+TEST(Assembly, EachPartLiesWithinItsBoundingBox)
+{
     // The renderer skips a part whose box is farther than another surface;
     // a part sticking out of its box would vanish in places.
     const Assembly assembly;
@@ -154,7 +164,8 @@ TEST(Assembly, EachPartLiesWithinItsBoundingBox) {
             for (int j = 0; j <= 40; ++j) {
                 for (int k = 0; k <= 40; ++k) {
                     const Vec3 p = probe.lo + size * Vec3{i / 40.0, j / 40.0, k / 40.0};
-                    if (part.shape->distance(p) < 0.0 && box.distance(p) > 0.0) ++outside;
+                    if (part.shape->distance(p) < 0.0 && box.distance(p) > 0.0)
+                        ++outside;
                 }
             }
         }

@@ -9,8 +9,8 @@
 namespace kov::frames {
 
 struct HuffmanTable {
-    std::uint8_t tableClass; // 0 for DC, 1 for AC
-    std::uint8_t id;         // 0 for luminance, 1 for chrominance
+    std::uint8_t tableClass;             // 0 for DC, 1 for AC
+    std::uint8_t id;                     // 0 for luminance, 1 for chrominance
     std::array<std::uint8_t, 16> counts; // codes of each length 1..16
     std::span<const std::uint8_t> values;
 };

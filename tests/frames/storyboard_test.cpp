@@ -26,24 +26,27 @@ protected:
     Slot slot(int i) const { return storyboardSlot(assembly, i); }
 };
 
-TEST_F(StoryboardTest, OpensWithTheWholeAssemblyInCutawayAndNowhereElse) {
+TEST_F(StoryboardTest, OpensWithTheWholeAssemblyInCutawayAndNowhereElse)
+{
     for (int i = 0; i < kSlotCount; ++i) {
         SCOPED_TRACE(i);
         const Slot s = slot(i);
         EXPECT_EQ(s.cutaway, i <= 2);
         if (i <= 2) {
             ASSERT_EQ(s.parts.size(), static_cast<std::size_t>(kPartCount));
-            for (const Part& part : assembly.parts()) EXPECT_TRUE(s.atHome(assembly, part.id)) << partName(part.id);
+            for (const Part& part : assembly.parts())
+                EXPECT_TRUE(s.atHome(assembly, part.id)) << partName(part.id);
         }
     }
 }
 
-TEST_F(StoryboardTest, PartsLeaveInOrderAndNeverComeBack) {
+TEST_F(StoryboardTest, PartsLeaveInOrderAndNeverComeBack)
+{
     // First slot without the part; the parts of the last picture never leave.
     const std::map<PartId, int> leaves{
-        {PartId::LatchA, 4},        {PartId::LatchB, 5},         {PartId::LatchC, 6},
-        {PartId::CrossPin, 7},      {PartId::OuterBody, 8},      {PartId::ThreadedRing, 10},
-        {PartId::SlottedSleeve, 13}, {PartId::InnerHousing, 14}, {PartId::PivotA, kSlotCount},
+        {PartId::LatchA, 4},          {PartId::LatchB, 5},        {PartId::LatchC, 6},
+        {PartId::CrossPin, 7},        {PartId::OuterBody, 8},     {PartId::ThreadedRing, 10},
+        {PartId::SlottedSleeve, 13},  {PartId::InnerHousing, 14}, {PartId::PivotA, kSlotCount},
         {PartId::PivotB, kSlotCount}, {PartId::Link, kSlotCount}};
     ASSERT_EQ(leaves.size(), static_cast<std::size_t>(kPartCount));
     for (int i = 0; i < kSlotCount; ++i) {
@@ -54,7 +57,8 @@ TEST_F(StoryboardTest, PartsLeaveInOrderAndNeverComeBack) {
     }
 }
 
-TEST_F(StoryboardTest, EachPartThatIsTakenOffIsSeenOnItsWayOut) {
+TEST_F(StoryboardTest, EachPartThatIsTakenOffIsSeenOnItsWayOut)
+{
     // In the slot before a part disappears it is drawn away from its place,
     // so a viewer sees which part goes. The housing simply stays behind as
     // the view moves on to the levers.
@@ -62,26 +66,31 @@ TEST_F(StoryboardTest, EachPartThatIsTakenOffIsSeenOnItsWayOut) {
                             PartId::ThreadedRing, PartId::SlottedSleeve}) {
         int last = -1;
         for (int i = 0; i < kSlotCount; ++i) {
-            if (slot(i).shows(id)) last = i;
+            if (slot(i).shows(id))
+                last = i;
         }
         ASSERT_GT(last, 2) << partName(id);
         EXPECT_FALSE(slot(last).atHome(assembly, id)) << partName(id) << " in slot " << last;
     }
 }
 
-TEST_F(StoryboardTest, EndsOnTheHousingWithItsMechanismThenTheMechanismAlone) {
+TEST_F(StoryboardTest, EndsOnTheHousingWithItsMechanismThenTheMechanismAlone)
+{
     const std::vector<PartId> withHousing{PartId::InnerHousing, PartId::PivotA, PartId::PivotB, PartId::Link};
     const Slot s13 = slot(13);
     ASSERT_EQ(s13.parts.size(), withHousing.size());
-    for (const PartId id : withHousing) EXPECT_TRUE(s13.atHome(assembly, id)) << partName(id);
+    for (const PartId id : withHousing)
+        EXPECT_TRUE(s13.atHome(assembly, id)) << partName(id);
     for (int i = 14; i < kSlotCount; ++i) {
         const Slot s = slot(i);
         EXPECT_EQ(s.parts.size(), 3u);
-        for (const PartId id : {PartId::PivotA, PartId::PivotB, PartId::Link}) EXPECT_TRUE(s.shows(id));
+        for (const PartId id : {PartId::PivotA, PartId::PivotB, PartId::Link})
+            EXPECT_TRUE(s.shows(id));
     }
 }
 
-TEST_F(StoryboardTest, CameraTurnsAFewDegreesPerSlotAndLooksDownAtTheAssembly) {
+TEST_F(StoryboardTest, CameraTurnsAFewDegreesPerSlotAndLooksDownAtTheAssembly)
+{
     for (int i = 0; i < kSlotCount; ++i) {
         const CameraRig rig = slot(i).camera;
         EXPECT_GE(rig.elevationDeg, 15.0);
@@ -96,7 +105,8 @@ TEST_F(StoryboardTest, CameraTurnsAFewDegreesPerSlotAndLooksDownAtTheAssembly) {
     EXPECT_LT(slot(14).camera.distance, slot(0).camera.distance * 0.5);
 }
 
-TEST_F(StoryboardTest, RejectsSlotsOutsideTheSequence) {
+TEST_F(StoryboardTest, RejectsSlotsOutsideTheSequence)
+{
     EXPECT_THROW(slot(-1), std::out_of_range);
     EXPECT_THROW(slot(kSlotCount), std::out_of_range);
     EXPECT_THROW(slotDescription(-1), std::out_of_range);
@@ -106,7 +116,8 @@ TEST_F(StoryboardTest, RejectsSlotsOutsideTheSequence) {
 // Each slot is told in one sentence of its own, short enough for a screen reader to say while
 // the frame is held; the program builds in the committed file, so it must be what framegen
 // writes from the storyboard, line N for slot N-1.
-TEST(Descriptions, EachSlotHasAShortSentenceOfItsOwnAndTheCommittedFileIsWhatFramegenWrites) {
+TEST(Descriptions, EachSlotHasAShortSentenceOfItsOwnAndTheCommittedFileIsWhatFramegenWrites)
+{
     std::set<std::string_view> distinct;
     std::string expected;
     for (int i = 0; i < kSlotCount; ++i) {
@@ -126,7 +137,8 @@ TEST(Descriptions, EachSlotHasAShortSentenceOfItsOwnAndTheCommittedFileIsWhatFra
     EXPECT_EQ(text, expected) << "assets/frames/descriptions.txt is not the storyboard's: run framegen --descriptions";
 }
 
-TEST(Camera, ProjectsPointsOnAPixelRayBackToThatPixel) {
+TEST(Camera, ProjectsPointsOnAPixelRayBackToThatPixel)
+{
     const Camera camera({-40.0, 27.0, {0.1, -0.2, 0.3}, 5.0}, 512, 384);
     for (const Vec2 pixel : {Vec2{0.0, 0.0}, Vec2{256.0, 192.0}, Vec2{511.5, 10.25}, Vec2{37.0, 383.0}}) {
         const Ray ray = camera.ray(pixel.x, pixel.y);
@@ -140,7 +152,8 @@ TEST(Camera, ProjectsPointsOnAPixelRayBackToThatPixel) {
     EXPECT_FALSE(camera.project(camera.eye() - camera.forward()).has_value());
 }
 
-TEST(Camera, LooksAtItsTargetFromItsBearingAndElevation) {
+TEST(Camera, LooksAtItsTargetFromItsBearingAndElevation)
+{
     const Camera camera({90.0, 30.0, {0.0, 0.0, 1.0}, 4.0}, 512, 384);
     // Bearing 90 puts the eye on +y; elevation 30 lifts it by distance / 2.
     EXPECT_NEAR(camera.eye().x, 0.0, 1e-12);

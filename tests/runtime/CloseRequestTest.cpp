@@ -24,8 +24,8 @@ TEST(CloseRequest, ReadDuringAWaitEndsTheProgramAtThatRead)
         WaitCheck check;
         MicrosecondPasses passes([&check] { return check.EndRequested(); });
         const int status = RunForm(
-            KovLayout, [&passes](FormRuntime& runtime) { return std::make_unique<KovWindow>(runtime, passes); },
-            window, &check);
+            KovLayout, [&passes](FormRuntime& runtime) { return std::make_unique<KovWindow>(runtime, passes); }, window,
+            &check);
         EXPECT_EQ(status, 0) << "close at read " << closeRead;
         EXPECT_EQ(window.Reads(), closeRead) << "the wait went on reading after the close was read";
         EXPECT_EQ(window.Puts(), window.PutsBeforeClose()) << "a frame was put after the close was read";

@@ -76,7 +76,8 @@ TEST(JpegDecoder, RejectsDamagedData)
     std::vector<unsigned char> noHeader(good.begin(), good.end());
     noHeader[1] = 0x00;
     const std::vector<unsigned char> empty;
-    for (const std::vector<unsigned char>* data : std::initializer_list<const std::vector<unsigned char>*>{&truncated, &noHeader, &empty}) {
+    for (const std::vector<unsigned char>* data :
+         std::initializer_list<const std::vector<unsigned char>*>{&truncated, &noHeader, &empty}) {
         EXPECT_THROW(decoder.Decode(*data, PixelLayout::BGRX), JpegError);
     }
 }

@@ -101,9 +101,8 @@ TEST_F(PumpTest, ClicksDoubleClicksAndMovesInTheSurfaceScale)
     press(5000, 300, 10);
     release(600, 10); // released off the picture: no click
     host.PumpEvents();
-    EXPECT_EQ(form.calls,
-              (std::vector<std::string>{"move 0 1 0.000000 0.000000", "move 1 1 14.853730 14.960938",
-                                        "move 1 1 -0.290680 15.546875", "click", "dblclick", "click"}));
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"move 0 1 0.000000 0.000000", "move 1 1 14.853730 14.960938",
+                                                    "move 1 1 -0.290680 15.546875", "click", "dblclick", "click"}));
 }
 
 TEST_F(PumpTest, CloseRequestHidesTheWindowEndsTheProgramAndNoFurtherEventIsDelivered)

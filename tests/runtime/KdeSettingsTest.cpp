@@ -18,9 +18,14 @@ using Paths = std::vector<std::string>;
 
 TEST(KdeSettings, TheDesktopIsKdesWhereTheListNamesIt)
 {
-    for (const auto& [list, kde] : std::vector<std::pair<std::string, bool>>{
-             {"KDE", true}, {"X-Cinnamon:KDE", true}, {"KDE:", true}, {"GNOME", false}, {"ubuntu:GNOME", false},
-             {"KDEX", false}, {"kde", false}, {"", false}}) {
+    for (const auto& [list, kde] : std::vector<std::pair<std::string, bool>>{{"KDE", true},
+                                                                             {"X-Cinnamon:KDE", true},
+                                                                             {"KDE:", true},
+                                                                             {"GNOME", false},
+                                                                             {"ubuntu:GNOME", false},
+                                                                             {"KDEX", false},
+                                                                             {"kde", false},
+                                                                             {"", false}}) {
         EXPECT_EQ(IsKdeDesktop(list), kde) << list;
     }
 }
@@ -63,7 +68,8 @@ TEST_F(KdeGlobals, TheFirstFileWithATimeInRangeSetsIt)
         const char* user;
         std::uint32_t expected;
     } cases[] = {
-        {"[$Version]\nupdate_info=x\n\n[KDE]\nLookAndFeelPackage=org.kde.breeze.desktop\nDoubleClickInterval=700\n", 700},
+        {"[$Version]\nupdate_info=x\n\n[KDE]\nLookAndFeelPackage=org.kde.breeze.desktop\nDoubleClickInterval=700\n",
+         700},
         {"[KDE]\nDoubleClickInterval=10000\n", 10000},
         {"[KDE]\n  DoubleClickInterval = 650  \n", 650},
         // A key given twice: the later one counts, as in KDE's own reader.

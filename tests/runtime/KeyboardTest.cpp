@@ -13,8 +13,8 @@ namespace {
 
 // Keys in xkb's numbering: the evdev code + 8.
 constexpr xkb_keycode_t Esc = 9, Digit7 = 16, Digit8 = 17, Minus = 20, Equal = 21, Backspace = 22, Tab = 23,
-                        RightBracket = 35, Enter = 36, LetterA = 38, LeftShift = 50, Comma = 59, Dot = 60,
-                        Slash = 61, KeypadAsterisk = 55 + 8, Space = 65, KeypadMinus = 74 + 8, KeypadPlus = 78 + 8,
+                        RightBracket = 35, Enter = 36, LetterA = 38, LeftShift = 50, Comma = 59, Dot = 60, Slash = 61,
+                        KeypadAsterisk = 55 + 8, Space = 65, KeypadMinus = 74 + 8, KeypadPlus = 78 + 8,
                         KeypadEnter = 96 + 8, KeypadSlash = 98 + 8, LeftCtrl = 37, KeypadDot = 83 + 8;
 
 // What a key press types: a character, or nothing.

@@ -22,7 +22,8 @@ TEST(WrapMessage, BreaksAtSpacesInsideWordsLongerThanALineAndAtLineBreaks)
         int columns;
         std::vector<std::string> lines;
     } cases[] = {
-        {"picture 7 of 18 cannot be shown: Not a JPEG file", 20,
+        {"picture 7 of 18 cannot be shown: Not a JPEG file",
+         20,
          {"picture 7 of 18", "cannot be shown: Not", "a JPEG file"}},
         {"one two three", 7, {"one two", "three"}},
         {"abcd efgh", 4, {"abcd", "efgh"}},

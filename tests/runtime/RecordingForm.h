@@ -25,8 +25,8 @@ public:
     void Picture1_MouseMove(const std::int16_t& Button, const std::int16_t& Shift, const float& X,
                             const float& Y) override
     {
-        calls.push_back("move " + std::to_string(Button) + " " + std::to_string(Shift) + " " +
-                        std::to_string(X) + " " + std::to_string(Y));
+        calls.push_back("move " + std::to_string(Button) + " " + std::to_string(Shift) + " " + std::to_string(X) + " " +
+                        std::to_string(Y));
     }
     const MotionState& Motion() const override { return motion; }
 

@@ -58,12 +58,12 @@ TEST(SharedMemoryImageTest, FillPaintsItsRectanglesInOrderCutToTheImageOverWhatI
     constexpr int Width = 700; // a band of 64 KiB holds 23 of these rows
     constexpr int Height = 60;
     const std::vector<FilledRect> rects{
-        {-5, -5, 10, 10, 0x111111},         // the top-left corner, cut
-        {3, 0, 1, Height, 0x222222},        // a line down the whole image, across the bands
-        {Width - 2, 20, 9, 30, 0x333333},   // past the right edge, cut
-        {3, 22, 2, 2, 0x444444},            // over the line, across a band's edge
+        {-5, -5, 10, 10, 0x111111},          // the top-left corner, cut
+        {3, 0, 1, Height, 0x222222},         // a line down the whole image, across the bands
+        {Width - 2, 20, 9, 30, 0x333333},    // past the right edge, cut
+        {3, 22, 2, 2, 0x444444},             // over the line, across a band's edge
         {100, Height - 1, 50, 40, 0x555555}, // past the bottom, cut
-        {0, 0, 0, 10, 0x666666},            // empty
+        {0, 0, 0, 10, 0x666666},             // empty
     };
     std::vector<std::uint32_t> expected(std::size_t{Width} * Height, 0x99);
     for (const FilledRect& rect : rects) {
@@ -147,8 +147,7 @@ TEST_P(SharedMemoryFailureTest, ThrowsTheErrorNumberAndTheStepThatFailed)
 
 INSTANTIATE_TEST_SUITE_P(Limits, SharedMemoryFailureTest,
                          testing::Values(FailureCase{Limit::FileSize, EFBIG, "ftruncate: File too large"},
-                                         FailureCase{Limit::Descriptors, EMFILE,
-                                                     "memfd_create: Too many open files"}),
+                                         FailureCase{Limit::Descriptors, EMFILE, "memfd_create: Too many open files"}),
                          [](const testing::TestParamInfo<FailureCase>& info) {
                              return info.param.limit == Limit::FileSize ? "FileSize" : "Descriptors";
                          });

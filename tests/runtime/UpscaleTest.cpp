@@ -36,11 +36,13 @@ TEST_P(UpscaleTest, EveryPixelBecomesAScaleByScaleBlockAndNothingBeyond)
     // One pixel more than the image holds: writing past its end shows there.
     std::vector<std::uint32_t> to(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 1, Untouched);
 
-    Upscale(reinterpret_cast<const std::uint8_t*>(from.data()), size, scale, reinterpret_cast<std::uint8_t*>(to.data()));
+    Upscale(reinterpret_cast<const std::uint8_t*>(from.data()), size, scale,
+            reinterpret_cast<std::uint8_t*>(to.data()));
 
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            ASSERT_EQ(to[static_cast<std::size_t>(y * width + x)], from[static_cast<std::size_t>(y / scale * size.width + x / scale)])
+            ASSERT_EQ(to[static_cast<std::size_t>(y * width + x)],
+                      from[static_cast<std::size_t>(y / scale * size.width + x / scale)])
                 << "pixel " << x << "," << y;
         }
     }

@@ -43,7 +43,8 @@ TEST(WaylandConnection, OnePumpReadsEverythingTheCompositorHasSent)
     constexpr int sent = 1000;
     std::vector<std::uint32_t> wire;
     for (int name = 1; name <= sent; ++name) {
-        AppendGlobal(wire, wl_proxy_get_id(reinterpret_cast<wl_proxy*>(registry.get())), static_cast<std::uint32_t>(name));
+        AppendGlobal(wire, wl_proxy_get_id(reinterpret_cast<wl_proxy*>(registry.get())),
+                     static_cast<std::uint32_t>(name));
     }
     const auto bytes = static_cast<ssize_t>(wire.size() * sizeof(std::uint32_t));
     ASSERT_EQ(write(compositor, wire.data(), static_cast<std::size_t>(bytes)), bytes);
@@ -61,7 +62,8 @@ TEST(WaylandDispatchUntil, AsksWhetherToStopBeforeEachDispatchOfAtMostTheTermina
     std::vector<int> timeouts;
     int asked = 0;
     const auto dispatch = [&timeouts](int timeoutMs) { timeouts.push_back(timeoutMs); };
-    EXPECT_FALSE(DispatchUntil(std::chrono::seconds(20), [] { return false; }, [&asked] { return ++asked == 3; }, dispatch));
+    EXPECT_FALSE(DispatchUntil(
+        std::chrono::seconds(20), [] { return false; }, [&asked] { return ++asked == 3; }, dispatch));
     ASSERT_EQ(timeouts.size(), 2u);
     for (const int timeout : timeouts) {
         EXPECT_GT(timeout, 0);
@@ -69,12 +71,14 @@ TEST(WaylandDispatchUntil, AsksWhetherToStopBeforeEachDispatchOfAtMostTheTermina
     }
     // Done first: no stop is asked for once the wait is over.
     asked = 0;
-    EXPECT_TRUE(DispatchUntil(std::chrono::seconds(20), [&timeouts] { return timeouts.size() == 4; },
-                              [&asked] { return ++asked > 2; }, dispatch));
+    EXPECT_TRUE(DispatchUntil(
+        std::chrono::seconds(20), [&timeouts] { return timeouts.size() == 4; }, [&asked] { return ++asked > 2; },
+        dispatch));
     // A stop that throws (a termination signal) ends the wait with its exception.
-    EXPECT_THROW(DispatchUntil(std::chrono::seconds(20), [] { return false; }, []() -> bool { throw TerminationRequested(); },
-                               dispatch),
-                 TerminationRequested);
+    EXPECT_THROW(
+        DispatchUntil(
+            std::chrono::seconds(20), [] { return false; }, []() -> bool { throw TerminationRequested(); }, dispatch),
+        TerminationRequested);
 }
 
 } // namespace

@@ -70,12 +70,13 @@ TEST_P(WindowGeometry, IsTheWholeSurfaceUnlessTheCompositorFixesASmallerSizeWhic
 
 INSTANTIATE_TEST_SUITE_P(
     Configurations, WindowGeometry,
-    ::testing::Values(GeometryCase{"a floating window suggested smaller keeps its whole", {200, 100}, false, {0, 0, 516, 386}},
-                      GeometryCase{"maximised: the whole larger surface", {1920, 1080}, true, {0, 0, 1920, 1080}},
-                      GeometryCase{"a size left to the window (0)", {0, 0}, true, {0, 0, 516, 386}},
-                      GeometryCase{"a narrow tall tile: cut equally left and right", {508, 900}, true, {4, 0, 508, 900}},
-                      GeometryCase{"an odd cut leaves the extra pixel on the right", {301, 386}, true, {107, 0, 301, 386}},
-                      GeometryCase{"a short wide tile: cut equally top and bottom", {1024, 300}, true, {0, 43, 1024, 300}}));
+    ::testing::Values(
+        GeometryCase{"a floating window suggested smaller keeps its whole", {200, 100}, false, {0, 0, 516, 386}},
+        GeometryCase{"maximised: the whole larger surface", {1920, 1080}, true, {0, 0, 1920, 1080}},
+        GeometryCase{"a size left to the window (0)", {0, 0}, true, {0, 0, 516, 386}},
+        GeometryCase{"a narrow tall tile: cut equally left and right", {508, 900}, true, {4, 0, 508, 900}},
+        GeometryCase{"an odd cut leaves the extra pixel on the right", {301, 386}, true, {107, 0, 301, 386}},
+        GeometryCase{"a short wide tile: cut equally top and bottom", {1024, 300}, true, {0, 43, 1024, 300}}));
 
 } // namespace
 } // namespace kov::test

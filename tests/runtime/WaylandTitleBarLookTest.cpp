@@ -31,7 +31,8 @@ TEST(CaptionMasks, EveryScaleHasOneAtTheBarsHeightThatFitsTheRoomAndIsDrawnOn)
         EXPECT_LE(mask->width, CaptionRoom(BarWidth) * scale);
         // Most of the room is text: the caption is cut, not shrunk.
         EXPECT_GT(mask->width, CaptionRoom(BarWidth) * scale * 3 / 4);
-        const auto covered = std::count_if(mask->coverage.begin(), mask->coverage.end(), [](auto c) { return c > 128; });
+        const auto covered = std::count_if(mask->coverage.begin(), mask->coverage.end(),
+                                           [](auto c) { return c > 128; });
         EXPECT_GT(covered, 500 * scale * scale) << "scale " << scale;
     }
     EXPECT_FALSE(wayland::EmbeddedCaptionMask(KovLayout.caption, 5));
@@ -147,8 +148,8 @@ TEST(TitleBarLook, ShowsTheReferencePixelsActiveInactiveAndHoveredAtScalesOneAnd
     for (const TitleBarPixel& pixel : TitleBarReference) {
         const auto drawn = Drawn(pixel.scale, pixel.state);
         const std::size_t at = static_cast<std::size_t>(pixel.y) * BarWidth * pixel.scale + pixel.x;
-        EXPECT_EQ(drawn[at], pixel.xrgb) << "scale " << pixel.scale << ", active " << pixel.state.active
-                                         << ", pixel " << pixel.x << "," << pixel.y;
+        EXPECT_EQ(drawn[at], pixel.xrgb) << "scale " << pixel.scale << ", active " << pixel.state.active << ", pixel "
+                                         << pixel.x << "," << pixel.y;
     }
 }
 

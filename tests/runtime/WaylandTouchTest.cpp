@@ -86,13 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"once the first finger is up, the next one is the pointer",
                   {{Touch::Down, 0, 10, 20, 5}, {Touch::Up, 0}, {Touch::Down, 1, 50, 60, 9}, {Touch::Up, 1}},
                   {"move 10 20 0 0", "down 5 10 20", "up 10 20", "move 50 60 0 0", "down 9 50 60", "up 50 60"}},
-        TouchCase{"a cancel releases outside the window, and the finger does no more",
-                  {{Touch::Down, 0, 10, 20, 5},
-                   {Touch::Cancel},
-                   {Touch::Motion, 0, 30, 40},
-                   {Touch::Up, 0},
-                   {Touch::Cancel}},
-                  {"move 10 20 0 0", "down 5 10 20", "up -1 -1"}},
+        TouchCase{
+            "a cancel releases outside the window, and the finger does no more",
+            {{Touch::Down, 0, 10, 20, 5}, {Touch::Cancel}, {Touch::Motion, 0, 30, 40}, {Touch::Up, 0}, {Touch::Cancel}},
+            {"move 10 20 0 0", "down 5 10 20", "up -1 -1"}},
         TouchCase{"motion and lifts of fingers never down here do nothing",
                   {{Touch::Motion, 2, 30, 40}, {Touch::Up, 2}, {Touch::Cancel}},
                   {}}));

@@ -30,8 +30,9 @@ TEST(PaintEdge, PaintsTheLinesInOrderCutToTheClientAreaAndAtTheScale)
     };
     for (const int scale : {1, 2, 3}) {
         std::vector<Painted> painted;
-        PaintEdge(surface, 8, 6, scale,
-                  [&](Rect r, Rgb colour) { painted.push_back({r.x, r.y, r.width, r.height, colour}); });
+        PaintEdge(surface, 8, 6, scale, [&](Rect r, Rgb colour) {
+            painted.push_back({r.x, r.y, r.width, r.height, colour});
+        });
         std::vector<Painted> expected;
         expected.reserve(unscaled.size());
         for (const Painted& p : unscaled) {

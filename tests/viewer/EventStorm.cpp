@@ -159,7 +159,8 @@ public:
         ++result.iterations;
         const int expected = model_.Iterate();
         const std::string at = " at iteration " + std::to_string(result.iterations);
-        Expect(shown == expected, "showed frame " + std::to_string(shown) + " instead of " + std::to_string(expected) + at);
+        Expect(shown == expected,
+               "showed frame " + std::to_string(shown) + " instead of " + std::to_string(expected) + at);
         Expect(s.l >= 0 && s.l < FrameCount, "l out of range" + at);
         Expect(!(s.m == 1 && s.mm == 1), "both run flags set" + at);
         Expect(s.n == 0 || s.n == 1, "n = " + std::to_string(s.n) + " after the requests" + at);
@@ -205,10 +206,10 @@ private:
             return std::numeric_limits<float>::max() / 4; // the product overflows: ends the run
         }
         switch (kind % 100) {
-        case 0: return -source_.Real(0, 5000);  // off the surface
-        case 1: return source_.Real(30, 1e6f);  // far outside
+        case 0: return -source_.Real(0, 5000); // off the surface
+        case 1: return source_.Real(30, 1e6f); // far outside
         case 2: return 0.0f;
-        default: return source_.Real(0, 15);    // over the picture
+        default: return source_.Real(0, 15); // over the picture
         }
     }
 

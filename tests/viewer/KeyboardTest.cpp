@@ -9,7 +9,7 @@ namespace {
 
 struct KeyCase {
     std::int16_t code;
-    std::int16_t request; // what the key posts in n, or 0 for none
+    std::int16_t request;           // what the key posts in n, or 0 for none
     std::vector<int> framesInAHold; // the three frames after the key, typed in a hold on frame 1
 };
 
@@ -50,16 +50,17 @@ TEST_P(KeyTable, WritesOnlyTheCommandAndNeverLooksAtTheMode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKeyOfTheTable, KeyTable,
-    ::testing::Values(KeyCase{'-', -1, {17, 16, 15}}, KeyCase{'+', 3, {3, 4, 5}}, KeyCase{',', 3, {3, 4, 5}},
-                      KeyCase{'/', -2, {0, 0, 0}}, KeyCase{'*', 2, {2, 2, 2}}, KeyCase{' ', 2, {2, 2, 2}},
-                      KeyCase{'.', 2, {2, 2, 2}},
-                      // Characters that change nothing: letters, digits, look-alikes, controls.
-                      KeyCase{'a', 0, {1, 1, 1}}, KeyCase{'=', 0, {1, 1, 1}}, KeyCase{'5', 0, {1, 1, 1}},
-                      KeyCase{13, 0, {1, 1, 1}}, KeyCase{8, 0, {1, 1, 1}}, KeyCase{9, 0, {1, 1, 1}},
-                      KeyCase{0x2212, 0, {1, 1, 1}} /* minus sign */, KeyCase{-1, 0, {1, 1, 1}},
-                      KeyCase{0x2B + 0x100, 0, {1, 1, 1}} /* '+' in the low byte only */));
+INSTANTIATE_TEST_SUITE_P(EveryKeyOfTheTable, KeyTable,
+                         ::testing::Values(KeyCase{'-', -1, {17, 16, 15}}, KeyCase{'+', 3, {3, 4, 5}},
+                                           KeyCase{',', 3, {3, 4, 5}}, KeyCase{'/', -2, {0, 0, 0}},
+                                           KeyCase{'*', 2, {2, 2, 2}}, KeyCase{' ', 2, {2, 2, 2}},
+                                           KeyCase{'.', 2, {2, 2, 2}},
+                                           // Characters that change nothing: letters, digits, look-alikes, controls.
+                                           KeyCase{'a', 0, {1, 1, 1}}, KeyCase{'=', 0, {1, 1, 1}},
+                                           KeyCase{'5', 0, {1, 1, 1}}, KeyCase{13, 0, {1, 1, 1}},
+                                           KeyCase{8, 0, {1, 1, 1}}, KeyCase{9, 0, {1, 1, 1}},
+                                           KeyCase{0x2212, 0, {1, 1, 1}} /* minus sign */, KeyCase{-1, 0, {1, 1, 1}},
+                                           KeyCase{0x2B + 0x100, 0, {1, 1, 1}} /* '+' in the low byte only */));
 
 TEST(KeyPress, EscapeMakesTheQuitCallThenEndsAndAPendingRequestNeverActs)
 {

@@ -19,8 +19,8 @@ TEST(CoordinateScale, ClientPixelsMapToTheSurfaceScale)
     };
     const SurfaceLayout& scale = KovLayout.picture1;
     for (const Case c : {Case{2, 2, 0.0f, 0.0f}, Case{513, 385, 14.85373f, 14.9609375f},
-                         Case{3, 3, 0.029068f, 0.0390625f}, Case{2, 386, 0.0f, 15.0f}, Case{0, 0, -0.058136f, -0.078125f},
-                         Case{2 + 256, 2 + 764, 7.441399f, 29.84375f}}) {
+                         Case{3, 3, 0.029068f, 0.0390625f}, Case{2, 386, 0.0f, 15.0f},
+                         Case{0, 0, -0.058136f, -0.078125f}, Case{2 + 256, 2 + 764, 7.441399f, 29.84375f}}) {
         EXPECT_NEAR(scale.UserX(c.clientX), c.x, 2e-6f) << c.clientX;
         EXPECT_FLOAT_EQ(scale.UserY(c.clientY), c.y) << c.clientY;
     }
@@ -98,11 +98,11 @@ TEST(ScrubMode, MovesStepForwardWhenDownOrLevelAndBackWhenUpOnePerIteration)
     // Start-up run 1, click: 2 (still running), then moves; yyy starts at 0.
     const std::vector<int> frames = FramesShown(
         {{1, {Click()}},
-         {2, {Move(5, 3)}},           // first move: forward (3 >= 0), start-up run steps once: 3
-         {3, {Move(9, 3)}},           // sideways: forward: 4
-         {4, {Move(1, 1)}},           // up: back: 3
+         {2, {Move(5, 3)}},                // first move: forward (3 >= 0), start-up run steps once: 3
+         {3, {Move(9, 3)}},                // sideways: forward: 4
+         {4, {Move(1, 1)}},                // up: back: 3
          {5, {Move(1, 2), Move(1, 0.5f)}}, // two moves in one call: only the last (up) counts: 2
-         {6, {Move(1, 0.7f)}}},       // compared with 0.5, the last of the moves before: down: 3
+         {6, {Move(1, 0.7f)}}},            // compared with 0.5, the last of the moves before: down: 3
         8);
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 3, 2, 3, 3}));
 }
@@ -152,17 +152,16 @@ TEST_P(SnapshotRestore, ResumesTheRunOrHoldInForceFromTheFrameReached)
     EXPECT_EQ((std::vector<int>(frames.begin() + 6, frames.end())), c.afterLeaving) << c.state;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FromEveryState, SnapshotRestore,
-    ::testing::Values(
-        // start-up run 1,2,3, click: 4, move: 5 (step), move: 6; leave: start-up run again.
-        RestoreCase{"start-up run", {}, {7, 8, 9}},
-        // forward run 1,3,4, click: 5, move: 5 (hold), move: 6; leave: forward run, no jump.
-        RestoreCase{"forward run", {Key('+')}, {7, 8, 9}},
-        // reverse run 1,17,16, click: 15, move: 15, move: 16; leave: reverse run from 16.
-        RestoreCase{"reverse run", {Key('-')}, {15, 14, 13}},
-        // hold 1,2,2, click: 2, move: 3, move: 4; leave: hold on 4.
-        RestoreCase{"hold", {Key('*')}, {4, 4, 4}}));
+INSTANTIATE_TEST_SUITE_P(FromEveryState, SnapshotRestore,
+                         ::testing::Values(
+                             // start-up run 1,2,3, click: 4, move: 5 (step), move: 6; leave: start-up run again.
+                             RestoreCase{"start-up run", {}, {7, 8, 9}},
+                             // forward run 1,3,4, click: 5, move: 5 (hold), move: 6; leave: forward run, no jump.
+                             RestoreCase{"forward run", {Key('+')}, {7, 8, 9}},
+                             // reverse run 1,17,16, click: 15, move: 15, move: 16; leave: reverse run from 16.
+                             RestoreCase{"reverse run", {Key('-')}, {15, 14, 13}},
+                             // hold 1,2,2, click: 2, move: 3, move: 4; leave: hold on 4.
+                             RestoreCase{"hold", {Key('*')}, {4, 4, 4}}));
 
 TEST(SnapshotRestore, ARequestPendingWhenMouseModeWasEnteredActsAgainAfterLeaving)
 {

@@ -56,8 +56,7 @@ TEST(LoadingSequence, EscapeWhileLoadingEndsTheProgramWithTheQuitCallFirst)
 
     const auto& calls = run.runtime.calls;
     ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ((std::vector<std::string>(calls.end() - 2, calls.end())),
-              (std::vector<std::string>{"quit", "end"}));
+    EXPECT_EQ((std::vector<std::string>(calls.end() - 2, calls.end())), (std::vector<std::string>{"quit", "end"}));
     EXPECT_TRUE(run.runtime.loopFrames.empty());
     EXPECT_EQ(run.runtime.loadingPumps, 3);
 }
@@ -108,15 +107,14 @@ TEST(LessMotionStart, HoldsFrameZeroAndEachKeyDoesWhatItDoesInAHold)
 TEST(PlaybackLoop, WorkedSequenceOfKeyRequests)
 {
     const std::vector<int> frames = FramesShown(
-        {{2, {Key('+')}}, {5, {Key('*')}}, {7, {Key('*')}}, {8, {Key('-')}}, {11, {Key('/')}}, {13, {Key('/')}}},
-        16);
+        {{2, {Key('+')}}, {5, {Key('*')}}, {7, {Key('*')}}, {8, {Key('-')}}, {11, {Key('/')}}, {13, {Key('/')}}}, 16);
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 4, 5, 6, 6, 6, 7, 5, 4, 3, 3, 3, 2, 2, 2}));
 }
 
 TEST(PlaybackLoop, WorkedSequenceWithMouseMode)
 {
-    const std::vector<int> frames =
-        FramesShown({{1, {Key('+')}}, {2, {Click()}}, {3, {Move(1, 1)}}, {4, {Move(1, 2)}}, {5, {Click()}}}, 7);
+    const std::vector<int> frames = FramesShown(
+        {{1, {Key('+')}}, {2, {Click()}}, {3, {Move(1, 1)}}, {4, {Move(1, 2)}}, {5, {Click()}}}, 7);
     EXPECT_EQ(frames, (std::vector<int>{1, 3, 4, 4, 5, 6, 7}));
 }
 
@@ -138,8 +136,7 @@ TEST(PlaybackLoop, OnlyTheLastRequestOfOnePumpCallCounts)
     EXPECT_EQ(FramesShown({{1, {Key('-'), Key('*')}}}, 4), (std::vector<int>{1, 2, 2, 2}));
     // Two step presses within one call step once; in two calls twice.
     EXPECT_EQ(FramesShown({{1, {Key('/')}}, {2, {Key('*'), Key('*')}}}, 4), (std::vector<int>{1, 0, 1, 1}));
-    EXPECT_EQ(FramesShown({{1, {Key('/')}}, {2, {Key('*')}}, {3, {Key('*')}}}, 5),
-              (std::vector<int>{1, 0, 1, 2, 2}));
+    EXPECT_EQ(FramesShown({{1, {Key('/')}}, {2, {Key('*')}}, {3, {Key('*')}}}, 5), (std::vector<int>{1, 0, 1, 2, 2}));
 }
 
 TEST(PlaybackLoop, RepeatingTheRequestOfTheRunInForceJumpsTwoAgain)
@@ -181,18 +178,15 @@ TEST_P(TransitionTable, FirstIterationMovesAsTheTableSaysThenTheStateReachedGoes
 
 INSTANTIATE_TEST_SUITE_P(
     FromEveryStateOfMotion, TransitionTable,
-    ::testing::Values(Transition{"start-up run", {}, '-', -2, -1}, Transition{"start-up run", {}, '+', 2, 1},
-                      Transition{"start-up run", {}, '/', -1, 0}, Transition{"start-up run", {}, '*', 1, 0},
-                      Transition{"forward run", {Key('+')}, '-', -2, -1},
-                      Transition{"forward run", {Key('+')}, '+', 2, 1},
-                      Transition{"forward run", {Key('+')}, '/', 0, 0},
-                      Transition{"forward run", {Key('+')}, '*', 0, 0},
-                      Transition{"reverse run", {Key('-')}, '-', -2, -1},
-                      Transition{"reverse run", {Key('-')}, '+', 2, 1},
-                      Transition{"reverse run", {Key('-')}, '/', 0, 0},
-                      Transition{"reverse run", {Key('-')}, '*', 0, 0}, Transition{"hold", {Key('.')}, '-', -2, -1},
-                      Transition{"hold", {Key('.')}, '+', 2, 1}, Transition{"hold", {Key('.')}, '/', -1, 0},
-                      Transition{"hold", {Key('.')}, '*', 1, 0}));
+    ::testing::Values(
+        Transition{"start-up run", {}, '-', -2, -1}, Transition{"start-up run", {}, '+', 2, 1},
+        Transition{"start-up run", {}, '/', -1, 0}, Transition{"start-up run", {}, '*', 1, 0},
+        Transition{"forward run", {Key('+')}, '-', -2, -1}, Transition{"forward run", {Key('+')}, '+', 2, 1},
+        Transition{"forward run", {Key('+')}, '/', 0, 0}, Transition{"forward run", {Key('+')}, '*', 0, 0},
+        Transition{"reverse run", {Key('-')}, '-', -2, -1}, Transition{"reverse run", {Key('-')}, '+', 2, 1},
+        Transition{"reverse run", {Key('-')}, '/', 0, 0}, Transition{"reverse run", {Key('-')}, '*', 0, 0},
+        Transition{"hold", {Key('.')}, '-', -2, -1}, Transition{"hold", {Key('.')}, '+', 2, 1},
+        Transition{"hold", {Key('.')}, '/', -1, 0}, Transition{"hold", {Key('.')}, '*', 1, 0}));
 
 TEST(PlaybackLoop, PutsThePictureEveryIterationAlsoWhileHolding)
 {
@@ -244,8 +238,8 @@ TEST_P(PaceDelayPasses, WholePartPlusOneForNonNegativeNoneForNegative)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PaceDelayPasses,
-                         ::testing::Values(PassCase{0.0f, 1}, PassCase{2.5f, 3}, PassCase{-1.0f, 0},
-                                           PassCase{-0.5f, 0}, PassCase{0.999f, 1}, PassCase{10000.0f, 10001},
+                         ::testing::Values(PassCase{0.0f, 1}, PassCase{2.5f, 3}, PassCase{-1.0f, 0}, PassCase{-0.5f, 0},
+                                           PassCase{0.999f, 1}, PassCase{10000.0f, 10001},
                                            PassCase{1000000.0f, 1000001}, PassCase{4.0e9f, 4000000001u}));
 
 // A wait of an hour (a pointer far outside the window) ends at the first check after the end

@@ -54,8 +54,8 @@ public:
     bool lessMotion = false;
 
     // Observations.
-    std::vector<std::string> calls;     // "holder ImageN", "put N", "pump", "quit", "end" in order
-    std::vector<int> loopFrames;        // slot of every put made by the loop (after loading)
+    std::vector<std::string> calls; // "holder ImageN", "put N", "pump", "quit", "end" in order
+    std::vector<int> loopFrames;    // slot of every put made by the loop (after loading)
     int loadingPumps = 0;
 
 private:

@@ -23,8 +23,9 @@ export const pictureHeight = 384;
 // the sunken edge, the largest scale and the caption. Node takes a file of the site for a CommonJS
 // script, so the module is read as a data: URL, which is always a module.
 const layoutModule = readFileSync(join(site, 'layout.js'), 'utf8');
-export const {caption, clientHeight, clientWidth, maximumScale, pictureLeft, pictureTop} =
-  await import(`data:text/javascript,${encodeURIComponent(layoutModule)}`);
+export const {caption, clientHeight, clientWidth, maximumScale, pictureLeft, pictureTop} = await import(
+  `data:text/javascript,${encodeURIComponent(layoutModule)}`
+);
 
 export function frameFile(slot) {
   return join(repository, 'assets', 'frames', `${String(slot + 1).padStart(2, '0')}.jpg`);
@@ -40,7 +41,10 @@ function fnv(bytes) {
 
 // The RGB bytes of a binary PPM (P6, maximum 255).
 function ppmPixels(ppm) {
-  const header = ppm.subarray(0, 64).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  const header = ppm
+    .subarray(0, 64)
+    .toString('latin1')
+    .match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
   if (!header) {
     throw new Error('djpeg wrote no P6 picture');
   }

@@ -1,7 +1,15 @@
 // What the tests ask of the viewer on a page, in any engine: which frame it shows, and waits for
 // what they expect, each polled against a deadline.
-import {clientWidth, expectedFrameHashes, frameCount, pictureHeight, pictureLeft, pictureTop, pictureWidth,
-  probePicture} from './Frames.mjs';
+import {
+  clientWidth,
+  expectedFrameHashes,
+  frameCount,
+  pictureHeight,
+  pictureLeft,
+  pictureTop,
+  pictureWidth,
+  probePicture,
+} from './Frames.mjs';
 
 const expectedHashes = expectedFrameHashes();
 const pollInterval = 25;
@@ -91,13 +99,18 @@ export async function justChanged(tab) {
 export async function framesChange(tab, count, deadlineMs) {
   let last = await currentSlot(tab);
   let changes = 0;
-  await until(tab, now => {
-    if (now.shown && now.slot >= 0 && now.slot !== last) {
-      last = now.slot;
-      changes += 1;
-    }
-    return changes >= count;
-  }, `${count} frame changes`, deadlineMs);
+  await until(
+    tab,
+    now => {
+      if (now.shown && now.slot >= 0 && now.slot !== last) {
+        last = now.slot;
+        changes += 1;
+      }
+      return changes >= count;
+    },
+    `${count} frame changes`,
+    deadlineMs,
+  );
 }
 
 // A new tab of `browser` (at `viewport`, where the engine can set one) with the viewer at `url` in
@@ -137,12 +150,18 @@ export async function untilEnded(tab, deadlineMs = 5000) {
 // How many pixels where the picture goes are light: the text of a message drawn in place of a
 // picture, light on black (a page at scale 1).
 export function lightPixelsWhereThePictureGoes(tab) {
-  return tab.call((left, top, width, height) => {
-    const data = document.getElementById('client').getContext('2d').getImageData(left, top, width, height).data;
-    let light = 0;
-    for (let at = 0; at < data.length; at += 4) {
-      light += data[at] > 128 ? 1 : 0;
-    }
-    return light;
-  }, pictureLeft, pictureTop, pictureWidth, pictureHeight);
+  return tab.call(
+    (left, top, width, height) => {
+      const data = document.getElementById('client').getContext('2d').getImageData(left, top, width, height).data;
+      let light = 0;
+      for (let at = 0; at < data.length; at += 4) {
+        light += data[at] > 128 ? 1 : 0;
+      }
+      return light;
+    },
+    pictureLeft,
+    pictureTop,
+    pictureWidth,
+    pictureHeight,
+  );
 }

@@ -96,7 +96,9 @@ const MessageCase MessageCases[] = {
          ShowWindow(window, SW_MAXIMIZE);
          return std::nullopt;
      },
-     {}, 1, true},
+     {},
+     1,
+     true},
     {"SystemMenuMaximiseIsIgnored",
      [](HWND window) -> std::optional<std::string> {
          SendMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -140,7 +142,8 @@ const MessageCase MessageCases[] = {
          }
          return std::nullopt;
      },
-     {}, std::nullopt},
+     {},
+     std::nullopt},
 };
 
 class WindowMessages : public ::testing::TestWithParam<MessageCase> {};

@@ -1,6 +1,5 @@
 #include "assembly.h"
 
-
 #include "layout.h"
 
 namespace kov::framegen {
@@ -21,14 +20,16 @@ constexpr Vec3 kUp{0.0, 0.0, 1.0};
 
 } // namespace
 
-std::string_view partName(PartId id) {
+std::string_view partName(PartId id)
+{
     constexpr std::array<std::string_view, kPartCount> names{
-        "outer body", "latch A", "latch B", "latch C", "cross pin", "threaded ring",
+        "outer body",     "latch A",       "latch B",        "latch C",        "cross pin", "threaded ring",
         "slotted sleeve", "inner housing", "pivot member A", "pivot member B", "link"};
     return names[static_cast<std::size_t>(id)];
 }
 
-Assembly::Assembly() {
+Assembly::Assembly()
+{
     const auto add = [this](std::unique_ptr<Shape> shape) {
         shapes_.push_back(std::move(shape));
         return shapes_.back().get();
@@ -43,9 +44,7 @@ Assembly::Assembly() {
     const Shape* rightPivot = add(std::make_unique<PivotMember>(PivotMember::Side::Right));
     const Shape* link = add(std::make_unique<Link>());
 
-    const auto latchHome = [](std::size_t i) {
-        return Pose::rotateAbout(kUp, radians(layout::kLatchAnglesDeg[i]));
-    };
+    const auto latchHome = [](std::size_t i) { return Pose::rotateAbout(kUp, radians(layout::kLatchAnglesDeg[i])); };
     parts_ = {
         {PartId::OuterBody, body, kSatinAluminium, Pose::identity(), true},
         {PartId::LatchA, latch, kRedAnodised, latchHome(0), false},

@@ -10,7 +10,8 @@ namespace kov::framegen {
 class CutawayWedge {
 public:
     // The wedge holds the bearings within openingDeg/2 of centreDeg about the z axis.
-    CutawayWedge(double centreDeg, double openingDeg) {
+    CutawayWedge(double centreDeg, double openingDeg)
+    {
         const double first = radians(centreDeg - openingDeg * 0.5);
         const double last = radians(centreDeg + openingDeg * 0.5);
         firstInward_ = {-std::sin(first), std::cos(first), 0.0};

@@ -23,7 +23,8 @@ constexpr std::array<std::array<std::uint8_t, kGlyphHeight>, 10> kDigitGlyphs{{
     {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}, // 9
 }};
 
-constexpr bool glyphPixel(int digit, int x, int y) {
+constexpr bool glyphPixel(int digit, int x, int y)
+{
     return (kDigitGlyphs[static_cast<std::size_t>(digit)][static_cast<std::size_t>(y)] >> (kGlyphWidth - 1 - x)) & 1U;
 }
 

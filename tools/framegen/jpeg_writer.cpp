@@ -15,7 +15,8 @@ namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return;
 // turning them into exceptions lets the owning objects clean up.
-[[noreturn]] void throwJpegError(j_common_ptr cinfo) {
+[[noreturn]] void throwJpegError(j_common_ptr cinfo)
+{
     std::array<char, JMSG_LENGTH_MAX> message{};
     (*cinfo->err->format_message)(cinfo, message.data());
     throw std::runtime_error(std::string("libjpeg: ") + message.data());
@@ -26,7 +27,8 @@ struct VectorDestination : jpeg_destination_mgr {
     std::vector<std::uint8_t> bytes;
     std::array<JOCTET, 16384> chunk{};
 
-    VectorDestination() : jpeg_destination_mgr{} {
+    VectorDestination() : jpeg_destination_mgr{}
+    {
         init_destination = [](j_compress_ptr cinfo) { self(cinfo).restart(); };
         empty_output_buffer = [](j_compress_ptr cinfo) -> boolean {
             VectorDestination& d = self(cinfo);
@@ -41,7 +43,8 @@ struct VectorDestination : jpeg_destination_mgr {
         };
     }
 
-    void restart() {
+    void restart()
+    {
         next_output_byte = chunk.data();
         free_in_buffer = chunk.size();
     }
@@ -52,7 +55,8 @@ struct VectorDestination : jpeg_destination_mgr {
 // Owns a libjpeg compressor for its lifetime.
 class Compressor {
 public:
-    Compressor() {
+    Compressor()
+    {
         cinfo_.err = jpeg_std_error(&errors_);
         errors_.error_exit = throwJpegError;
         jpeg_create_compress(&cinfo_);
@@ -70,11 +74,14 @@ private:
 
 } // namespace
 
-JpegWriter::JpegWriter(int quality) : quality_(quality) {
-    if (quality < 1 || quality > 100) throw std::invalid_argument("JPEG quality must be 1..100");
+JpegWriter::JpegWriter(int quality) : quality_(quality)
+{
+    if (quality < 1 || quality > 100)
+        throw std::invalid_argument("JPEG quality must be 1..100");
 }
 
-std::vector<std::uint8_t> JpegWriter::encode(const Image& image) const {
+std::vector<std::uint8_t> JpegWriter::encode(const Image& image) const
+{
     Compressor compressor;
     VectorDestination destination;
     jpeg_compress_struct& cinfo = compressor.get();
@@ -116,23 +123,29 @@ std::vector<std::uint8_t> JpegWriter::encode(const Image& image) const {
     return std::move(destination.bytes);
 }
 
-BudgetedJpeg encodeWithinBudget(const Image& image, std::size_t budget, int lowest, int highest) {
-    if (lowest > highest) throw std::invalid_argument("empty quality range");
+BudgetedJpeg encodeWithinBudget(const Image& image, std::size_t budget, int lowest, int highest)
+{
+    if (lowest > highest)
+        throw std::invalid_argument("empty quality range");
     // File size grows with quality, so the first quality that fits, from the
     // top, is the best one.
     for (int quality = highest; quality > lowest; --quality) {
         std::vector<std::uint8_t> bytes = JpegWriter(quality).encode(image);
-        if (bytes.size() <= budget) return {std::move(bytes), quality};
+        if (bytes.size() <= budget)
+            return {std::move(bytes), quality};
     }
     return {JpegWriter(lowest).encode(image), lowest};
 }
 
-void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot open " + path.string() + " for writing");
+    if (!out)
+        throw std::runtime_error("cannot open " + path.string() + " for writing");
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 } // namespace kov::framegen

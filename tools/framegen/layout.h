@@ -22,7 +22,8 @@ constexpr double kFlangeTop = -0.64;
 constexpr std::array<double, 3> kLatchAnglesDeg{276.0, 36.0, 156.0};
 // The body cuts one pocket folded round the axis, so the latches must stand
 // at equal spacing.
-constexpr bool latchesEvenlySpaced() {
+constexpr bool latchesEvenlySpaced()
+{
     const auto turn = [](double from, double to) { return to - from < 0.0 ? to - from + 360.0 : to - from; };
     const double step = 360.0 / kLatchAnglesDeg.size();
     return turn(kLatchAnglesDeg[0], kLatchAnglesDeg[1]) == step && turn(kLatchAnglesDeg[1], kLatchAnglesDeg[2]) == step;

@@ -51,14 +51,16 @@ struct Options {
     int threads = 1;
 };
 
-Options parse(int argc, char** argv) {
+Options parse(int argc, char** argv)
+{
     Options options;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--threads" && i + 1 < argc) {
             options.threads = std::stoi(argv[++i]);
-            if (options.threads < 1) throw std::invalid_argument("--threads needs a count of 1 or more");
+            if (options.threads < 1)
+                throw std::invalid_argument("--threads needs a count of 1 or more");
         } else if (arg == "--icons" && i + 1 < argc) {
             options.iconRoot = argv[++i];
         } else if (arg == "--windows-icons" && i + 1 < argc) {
@@ -81,19 +83,22 @@ Options parse(int argc, char** argv) {
         }
         return options;
     }
-    if (positional.size() != 2) throw std::invalid_argument("expected FRAMES_DIR and DOCS_DIR");
+    if (positional.size() != 2)
+        throw std::invalid_argument("expected FRAMES_DIR and DOCS_DIR");
     options.framesDir = positional[0];
     options.docsDir = positional[1];
     return options;
 }
 
-std::string frameName(int slot) {
+std::string frameName(int slot)
+{
     std::array<char, 16> name{};
     std::snprintf(name.data(), name.size(), "%02d.jpg", slot + 1);
     return name.data();
 }
 
-void writeIcons(const Options& options) {
+void writeIcons(const Options& options)
+{
     const Assembly assembly;
     for (const int size : options.iconSizes) {
         const auto began = std::chrono::steady_clock::now();
@@ -105,7 +110,8 @@ void writeIcons(const Options& options) {
     }
 }
 
-void writeWebIcons(const Options& options) {
+void writeWebIcons(const Options& options)
+{
     const Assembly assembly;
     std::filesystem::create_directories(options.webIconDir);
     for (const int size : kWebIconSizes) {
@@ -115,14 +121,16 @@ void writeWebIcons(const Options& options) {
     }
 }
 
-void writeDescriptions(const std::filesystem::path& framesDir) {
+void writeDescriptions(const std::filesystem::path& framesDir)
+{
     const std::string text = descriptionsText();
     const std::filesystem::path path = framesDir / "descriptions.txt";
     writeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
     std::cout << path.string() << "  " << kSlotCount << " sentences\n";
 }
 
-void run(const Options& options) {
+void run(const Options& options)
+{
     if (!options.iconRoot.empty()) {
         writeIcons(options);
         return;
@@ -133,7 +141,8 @@ void run(const Options& options) {
     }
     std::filesystem::create_directories(options.framesDir);
     writeDescriptions(options.framesDir);
-    if (options.descriptionsOnly) return;
+    if (options.descriptionsOnly)
+        return;
     std::filesystem::create_directories(options.docsDir);
     const Assembly assembly;
     RenderSettings settings;
@@ -161,7 +170,8 @@ void run(const Options& options) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     try {
         run(parse(argc, argv));
         return 0;

@@ -12,7 +12,8 @@ struct Pose {
     static Pose identity() { return {}; }
     static Pose translate(Vec3 offset) { return {Mat3{}, offset}; }
     // Turns by angle (radians) about the line through pivot along axis.
-    static Pose rotateAbout(Vec3 axis, double angle, Vec3 pivot = {}) {
+    static Pose rotateAbout(Vec3 axis, double angle, Vec3 pivot = {})
+    {
         const Mat3 r = Mat3::rotation(axis, angle);
         return {r, pivot - r * pivot};
     }
@@ -23,7 +24,8 @@ struct Pose {
 };
 
 // Applies inner first, then outer.
-inline Pose then(const Pose& inner, const Pose& outer) {
+inline Pose then(const Pose& inner, const Pose& outer)
+{
     return {outer.rotation * inner.rotation, outer.rotation * inner.translation + outer.translation};
 }
 

@@ -25,7 +25,8 @@ struct PartMap {
     int height;
     std::vector<std::optional<PartId>> cells;
 
-    std::optional<PartId> at(int x, int y) const {
+    std::optional<PartId> at(int x, int y) const
+    {
         return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }
 };

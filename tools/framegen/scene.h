@@ -14,9 +14,9 @@ namespace kov::framegen {
 
 struct Hit {
     PartId part;
-    double t;        // distance along the ray
+    double t; // distance along the ray
     Vec3 position;
-    bool cutFace;    // on a face made by the cutaway
+    bool cutFace; // on a face made by the cutaway
 };
 
 class Scene {

@@ -13,13 +13,20 @@ constexpr double kLineShare = 0.28; // of the spacing that is line
 constexpr double kLineDarkening = 0.35;
 
 // How much line lies in [0, u): the integral of the stripe pattern.
-double lineUpTo(double u) { return std::floor(u) * kLineShare + std::min(u - std::floor(u), kLineShare); }
+double lineUpTo(double u)
+{
+    return std::floor(u) * kLineShare + std::min(u - std::floor(u), kLineShare);
+}
 
 } // namespace
 
-Material sectionMaterial(const Material& part) { return {lerp(part.colour, {0.9, 0.9, 0.9}, 0.45), 0.0, 0.7}; }
+Material sectionMaterial(const Material& part)
+{
+    return {lerp(part.colour, {0.9, 0.9, 0.9}, 0.45), 0.0, 0.7};
+}
 
-double sectionHatch(Vec3 position, bool mirrored, double footprint) {
+double sectionHatch(Vec3 position, bool mirrored, double footprint)
+{
     // The cut planes contain the axis, so distance from the axis and height
     // are coordinates within them; lines run at 45 degrees to both.
     const double radial = std::sqrt(position.x * position.x + position.y * position.y);

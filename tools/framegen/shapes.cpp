@@ -16,7 +16,8 @@ namespace {
 constexpr double kEdge = 0.012; // edge rounding that catches the light
 
 // Radius of a thread at helix phase u in [0, 1): flat crest, flanks, flat root.
-double threadRadius(double u) {
+double threadRadius(double u)
+{
     const double fromCrest = std::abs(u - 0.5) * 2.0; // 0 on the crest's middle, 1 in the root's
     const double flank = std::clamp((fromCrest - 0.15) / 0.7, 0.0, 1.0);
     return kThreadCrestR - (kThreadCrestR - kThreadRootR) * flank;
@@ -28,15 +29,24 @@ constexpr double kThreadSlope = 2.0 * (kThreadCrestR - kThreadRootR) / (0.7 * kT
 const double kThreadScale = 1.0 / std::sqrt(1.0 + kThreadSlope * kThreadSlope);
 
 // The pin runs along x: swapping x and y lets it use the y-axis cylinder.
-Vec3 alongX(Vec3 p) { return {p.y, p.x, p.z}; }
+Vec3 alongX(Vec3 p)
+{
+    return {p.y, p.x, p.z};
+}
 
-double pinHole(Vec3 p) { return cylinderY(alongX(p), 0.0, kPinZ, kPinHoleR, -2.0, 2.0); }
+double pinHole(Vec3 p)
+{
+    return cylinderY(alongX(p), 0.0, kPinZ, kPinHoleR, -2.0, 2.0);
+}
 
 } // namespace
 
-OuterBody::OuterBody() : sectors_(static_cast<int>(kLatchAnglesDeg.size()), radians(kLatchAnglesDeg[0])) {}
+OuterBody::OuterBody() : sectors_(static_cast<int>(kLatchAnglesDeg.size()), radians(kLatchAnglesDeg[0]))
+{
+}
 
-double OuterBody::distance(Vec3 p) const {
+double OuterBody::distance(Vec3 p) const
+{
     const Vec2 q = revolve(p);
     double d = rectSpan(q, kBodyBoreR, kBodyOuterR, kBodyBottom, kBodyStepZ, kEdge);
     d = unite(d, rectSpan(q, kBodyUpperBoreR, kBodyOuterR, kBodyStepZ - 0.1, kBodyTop, kEdge));
@@ -55,11 +65,13 @@ double OuterBody::distance(Vec3 p) const {
     return d;
 }
 
-Aabb OuterBody::bounds() const {
+Aabb OuterBody::bounds() const
+{
     return {{-kFlangeR, -kFlangeR, kBodyBottom}, {kFlangeR, kFlangeR, kBodyTop}};
 }
 
-double Latch::distance(Vec3 p) const {
+double Latch::distance(Vec3 p) const
+{
     double d = box(p, {(kLatchInnerX + kLatchOuterX) * 0.5, 0.0, (kLatchBottom + kLatchTop) * 0.5},
                    {(kLatchOuterX - kLatchInnerX) * 0.5, kLatchHalfWidth, (kLatchTop - kLatchBottom) * 0.5}, kEdge);
     // Hook over the ring's collar.
@@ -75,25 +87,32 @@ double Latch::distance(Vec3 p) const {
     return d;
 }
 
-Aabb Latch::bounds() const {
-    return {{0.84, -kLatchHalfWidth - 0.01, kLatchBottom - 0.06}, {kLatchOuterX + 0.01, kLatchHalfWidth + 0.01, kLatchTop + 0.01}};
+Aabb Latch::bounds() const
+{
+    return {{0.84, -kLatchHalfWidth - 0.01, kLatchBottom - 0.06},
+            {kLatchOuterX + 0.01, kLatchHalfWidth + 0.01, kLatchTop + 0.01}};
 }
 
-double CrossPin::distance(Vec3 p) const {
+double CrossPin::distance(Vec3 p) const
+{
     const Vec3 q = alongX(p);
     const double shaft = cylinderY(q, 0.0, kPinZ, kPinR, kPinEndX, kSpotFaceX + 0.02, 0.014);
     const double head = cylinderY(q, 0.0, kPinZ, kPinHeadR, kSpotFaceX + 0.002, kSpotFaceX + 0.07, 0.014);
     return unite(shaft, head);
 }
 
-Aabb CrossPin::bounds() const {
+Aabb CrossPin::bounds() const
+{
     return {{kPinEndX - 0.01, -kPinHeadR, kPinZ - kPinHeadR}, {kSpotFaceX + 0.08, kPinHeadR, kPinZ + kPinHeadR}};
 }
 
 // Six spanner slots, set between the latch hooks.
-ThreadedRing::ThreadedRing() : sectors_(6, radians(kLatchAnglesDeg[0] + 30.0)) {}
+ThreadedRing::ThreadedRing() : sectors_(6, radians(kLatchAnglesDeg[0] + 30.0))
+{
+}
 
-double ThreadedRing::distance(Vec3 p) const {
+double ThreadedRing::distance(Vec3 p) const
+{
     const Vec2 q = revolve(p);
     // Helix phase: constant along the thread, so one turn rises by one pitch.
     const double turns = q.y / kThreadPitch - std::atan2(p.y, p.x) / (2.0 * std::numbers::pi);
@@ -112,13 +131,17 @@ double ThreadedRing::distance(Vec3 p) const {
     return d;
 }
 
-Aabb ThreadedRing::bounds() const {
+Aabb ThreadedRing::bounds() const
+{
     return {{-kCollarOuterR, -kCollarOuterR, kThreadBottom}, {kCollarOuterR, kCollarOuterR, kCollarTop}};
 }
 
-SlottedSleeve::SlottedSleeve() : sectors_(kSleeveSlots, radians(kSlotOffsetDeg)) {}
+SlottedSleeve::SlottedSleeve() : sectors_(kSleeveSlots, radians(kSlotOffsetDeg))
+{
+}
 
-double SlottedSleeve::distance(Vec3 p) const {
+double SlottedSleeve::distance(Vec3 p) const
+{
     double d = rectSpan(revolve(p), kSleeveInnerR, kSleeveOuterR, kSleeveBottom, kSleeveTop, 0.01);
     const Vec3 s = sectors_.fold(p);
     const double slot = capsule({s.y, s.z}, {0.0, kSlotBottom}, {0.0, kSlotTop}, kSlotHalfWidth);
@@ -127,11 +150,13 @@ double SlottedSleeve::distance(Vec3 p) const {
     return d;
 }
 
-Aabb SlottedSleeve::bounds() const {
+Aabb SlottedSleeve::bounds() const
+{
     return {{-kSleeveOuterR, -kSleeveOuterR, kSleeveBottom}, {kSleeveOuterR, kSleeveOuterR, kSleeveTop}};
 }
 
-double InnerHousing::distance(Vec3 p) const {
+double InnerHousing::distance(Vec3 p) const
+{
     double d = cylinderZ(p, kHousingR, kHousingBottom, kHousingTop, 0.02);
     const double recessFront = -1.0;
     d = subtract(d, box(p, {0.0, (recessFront + kRecessBackY) * 0.5, (kRecessFloor + kRecessRoof) * 0.5},
@@ -146,11 +171,13 @@ double InnerHousing::distance(Vec3 p) const {
     return d;
 }
 
-Aabb InnerHousing::bounds() const {
+Aabb InnerHousing::bounds() const
+{
     return {{-kHousingR, -kHousingR, kHousingBottom}, {kHousingR, kHousingR, kHousingTop}};
 }
 
-double PivotMember::distance(Vec3 world) const {
+double PivotMember::distance(Vec3 world) const
+{
     const Vec3 p{world.x * mirror_, world.y, world.z};
     const Vec2 xz{p.x, p.z};
     const Vec2 hub{-kPivotX, kPivotZ};
@@ -167,13 +194,17 @@ double PivotMember::distance(Vec3 world) const {
     return d;
 }
 
-Aabb PivotMember::bounds() const {
-    const Aabb left{{-kPivotX - 0.11, -kLeverHalfY - 0.03, kLinkEndZ - 0.08}, {-0.06, kStubBackY + 0.01, kPivotZ + 0.11}};
-    if (mirror_ > 0.0) return left;
+Aabb PivotMember::bounds() const
+{
+    const Aabb left{{-kPivotX - 0.11, -kLeverHalfY - 0.03, kLinkEndZ - 0.08},
+                    {-0.06, kStubBackY + 0.01, kPivotZ + 0.11}};
+    if (mirror_ > 0.0)
+        return left;
     return {{-left.hi.x, left.lo.y, left.lo.z}, {-left.lo.x, left.hi.y, left.hi.z}};
 }
 
-double Link::distance(Vec3 p) const {
+double Link::distance(Vec3 p) const
+{
     const Vec2 xz{std::abs(p.x), p.z - kLinkEndZ};
     const double eye = length(xz - Vec2{kLinkEndX, 0.0}) - 0.06;
     const double waist = rectSpan(xz, -1.0, kLinkEndX, -0.038, 0.038);
@@ -186,7 +217,8 @@ double Link::distance(Vec3 p) const {
     return d;
 }
 
-Aabb Link::bounds() const {
+Aabb Link::bounds() const
+{
     const double halfY = kLeverHalfY + 0.06;
     return {{-kLinkEndX - 0.07, -halfY, kLinkEndZ - 0.07}, {kLinkEndX + 0.07, halfY, kLinkEndZ + 0.07}};
 }

@@ -13,14 +13,16 @@ struct Light {
     Vec3 radiance;
 };
 
-Vec3 fromBearing(double bearingDeg, double elevationDeg) {
+Vec3 fromBearing(double bearingDeg, double elevationDeg)
+{
     const double b = radians(bearingDeg);
     const double e = radians(elevationDeg);
     return {std::cos(e) * std::cos(b), std::cos(e) * std::sin(b), std::sin(e)};
 }
 
 // Lights fixed in the world; the camera turns from bearing -20 to about -81 degrees.
-std::array<Light, 3> lights() {
+std::array<Light, 3> lights()
+{
     return {{{fromBearing(-110.0, 50.0), {3.1, 2.95, 2.8}},
              {fromBearing(20.0, 22.0), {0.75, 0.8, 0.9}},
              {fromBearing(130.0, 30.0), {1.6, 1.6, 1.7}}}};
@@ -29,7 +31,8 @@ std::array<Light, 3> lights() {
 constexpr double kPi = std::numbers::pi;
 
 // GGX microfacet specular term times cos(theta_l), with Schlick Fresnel.
-Vec3 specular(Vec3 n, Vec3 v, Vec3 l, Vec3 f0, double roughness) {
+Vec3 specular(Vec3 n, Vec3 v, Vec3 l, Vec3 f0, double roughness)
+{
     const Vec3 h = normalize(v + l);
     const double nl = std::max(dot(n, l), 0.0);
     const double nv = std::max(dot(n, v), 1e-4);
@@ -47,13 +50,15 @@ Vec3 specular(Vec3 n, Vec3 v, Vec3 l, Vec3 f0, double roughness) {
 }
 
 // A soft band of light: 1 inside [lo, hi], fading over width w outside.
-double band(double x, double lo, double hi, double w) {
+double band(double x, double lo, double hi, double w)
+{
     return smoothstep(lo - w, lo + w, x) * (1.0 - smoothstep(hi - w, hi + w, x));
 }
 
 } // namespace
 
-Vec3 Studio::surround(Vec3 dir, double roughness) const {
+Vec3 Studio::surround(Vec3 dir, double roughness) const
+{
     const double w = 0.03 + 0.6 * roughness * roughness;
     // Wider bands get dimmer, keeping the light they reflect about the same.
     const double spread = 0.06 / (0.06 + w);
@@ -71,19 +76,22 @@ Vec3 Studio::surround(Vec3 dir, double roughness) const {
     return light;
 }
 
-double Studio::softShadow(const Scene& scene, Vec3 from, Vec3 toLight) const {
+double Studio::softShadow(const Scene& scene, Vec3 from, Vec3 toLight) const
+{
     double lit = 1.0;
     double t = 0.01;
     for (int i = 0; i < 48 && t < 3.0; ++i) {
         const double d = scene.distance(from + toLight * t);
-        if (d < 1e-4) return 0.0;
+        if (d < 1e-4)
+            return 0.0;
         lit = std::min(lit, 10.0 * d / t);
         t += std::clamp(d, 0.008, 0.25);
     }
     return std::clamp(lit, 0.0, 1.0);
 }
 
-double Studio::occlusion(const Scene& scene, Vec3 p, Vec3 n) const {
+double Studio::occlusion(const Scene& scene, Vec3 p, Vec3 n) const
+{
     double blocked = 0.0;
     double weight = 1.0;
     for (int i = 1; i <= 5; ++i) {
@@ -94,7 +102,8 @@ double Studio::occlusion(const Scene& scene, Vec3 p, Vec3 n) const {
     return std::clamp(1.0 - 2.2 * blocked, 0.0, 1.0);
 }
 
-Vec3 Studio::shade(const Scene& scene, const Hit& hit, const Material& material, Vec3 viewDir) const {
+Vec3 Studio::shade(const Scene& scene, const Hit& hit, const Material& material, Vec3 viewDir) const
+{
     const Vec3 n = scene.normal(hit);
     const Vec3 v = -viewDir;
     const double nv = std::max(dot(n, v), 1e-4);
@@ -106,7 +115,8 @@ Vec3 Studio::shade(const Scene& scene, const Hit& hit, const Material& material,
     Vec3 colour{};
     for (const Light& light : lights()) {
         const double nl = dot(n, light.toLight);
-        if (nl <= 0.0) continue;
+        if (nl <= 0.0)
+            continue;
         const double shadow = softShadow(scene, from, light.toLight);
         const Vec3 lit = diffuse * (nl / kPi) + specular(n, v, light.toLight, f0, material.roughness);
         colour += lit * light.radiance * shadow;

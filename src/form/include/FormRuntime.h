@@ -48,8 +48,8 @@ public:
     virtual void Picture1_Click() = 0;
     virtual void Picture1_DblClick() = 0;
     virtual void Picture1_KeyPress(const std::int16_t& CharCode) = 0;
-    virtual void Picture1_MouseMove(const std::int16_t& Button, const std::int16_t& Shift,
-                                    const float& X, const float& Y) = 0;
+    virtual void Picture1_MouseMove(const std::int16_t& Button, const std::int16_t& Shift, const float& X,
+                                    const float& Y) = 0;
 
     // The window's motion state, read only. The runtime reads it between pumps, never while a
     // handler runs, to say what is on show (the frame held, or the run in force).

@@ -51,8 +51,8 @@
 //
 // Scale. A back end may show each client-area pixel as a block of scale x scale display pixels,
 // the scale from 1 to MaximumScale whatever the display announces (from a resolution, by the one
-// rule of WholeScale.h), with the edge and the picture drawn at it. Pointer positions still come in client-area pixels: nothing above the back end
-// knows the scale.
+// rule of WholeScale.h), with the edge and the picture drawn at it. Pointer positions still come in client-area pixels:
+// nothing above the back end knows the scale.
 //
 // Focus. The window asks for no keyboard focus where a window manager or compositor decides it
 // (a Wayland window never can); only where nothing else would give it the keys (an X display

@@ -131,9 +131,9 @@ void MemoryWindow::DrawPicture()
     }
     // Unscaled at the inner top-left corner, cut to the inner area and the client area.
     const Rect inner = InnerArea(picture1_);
-    const Rect area = ClipToClient({inner.x, inner.y, std::min(inner.width, picture->Width()),
-                                    std::min(inner.height, picture->Height())},
-                                   clientWidth_, clientHeight_);
+    const Rect area = ClipToClient(
+        {inner.x, inner.y, std::min(inner.width, picture->Width()), std::min(inner.height, picture->Height())},
+        clientWidth_, clientHeight_);
     for (int y = area.y; y < area.y + area.height; ++y) {
         for (int x = area.x; x < area.x + area.width; ++x) {
             pixels_[Index(x, y)] = picture->At(x - inner.x, y - inner.y);

@@ -24,9 +24,13 @@ void PrepareStandardStreams()
     }
 }
 
-void LoadSystemLibrariesOnly() {}
+void LoadSystemLibrariesOnly()
+{
+}
 
-void LeaveConsole() {}
+void LeaveConsole()
+{
+}
 
 bool OutOfDescriptors()
 {

@@ -121,7 +121,8 @@ void SharedMemoryImage::Fill(std::span<const FilledRect> rects)
             const int top = std::max(rect.top, firstRow);
             const int bottom = std::min(rect.top + rect.height, firstRow + rowCount);
             for (int y = top; left < right && y < bottom; ++y) {
-                std::uint32_t* row = rows + static_cast<std::size_t>(y - firstRow) * static_cast<std::size_t>(size_.width);
+                std::uint32_t* row = rows +
+                                     static_cast<std::size_t>(y - firstRow) * static_cast<std::size_t>(size_.width);
                 std::fill(row + left, row + right, rect.colour);
             }
         }

@@ -30,7 +30,9 @@ struct TerminationSignalsBlocked::SavedMask {
     sigset_t before{};
 };
 
-TerminationSignals::TerminationSignals() : watcher_(std::make_unique<Watcher>()) {}
+TerminationSignals::TerminationSignals() : watcher_(std::make_unique<Watcher>())
+{
+}
 
 TerminationSignals::~TerminationSignals()
 {

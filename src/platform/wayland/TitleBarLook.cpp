@@ -190,7 +190,8 @@ void DrawTitleBar(std::span<std::uint32_t> pixels, int barWidth, int scale, cons
             for (int x = columns->left * scale; x < buttonRight; ++x) {
                 const int sx = x - symbolLeft;
                 const int sy = y - symbolTop;
-                const bool symbol = sx >= 0 && sx < side && sy >= 0 && sy < side && SymbolCovers(button, sx, sy, side, scale);
+                const bool symbol = sx >= 0 && sx < side && sy >= 0 && sy < side &&
+                                    SymbolCovers(button, sx, sy, side, scale);
                 line[x] = Xrgb(symbol ? look.symbol : look.ground);
             }
         }

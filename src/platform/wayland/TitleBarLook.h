@@ -1,9 +1,9 @@
 #pragma once
 // The look of the title bar that the window draws itself where the compositor leaves that to it:
 // a plain bar the window's width, the caption on the left, a minimise and a close button on the
-// right (the close button alone on a bar too narrow for both). The caption comes from coverage masks drawn at build time (tools/captionmasks) for each
-// output scale, so that no font library is loaded at run time. The same drawing makes the
-// reference the tests compare the compositor's output with.
+// right (the close button alone on a bar too narrow for both). The caption comes from coverage masks drawn at build
+// time (tools/captionmasks) for each output scale, so that no font library is loaded at run time. The same drawing
+// makes the reference the tests compare the compositor's output with.
 
 #include <cstdint>
 #include <optional>

@@ -148,8 +148,9 @@ void Connection::Roundtrip()
         Lost(display_.get());
     }
     wl_callback_add_listener(callback.get(), &Answered, &answered);
-    if (!DispatchUntil(AnswerWait, [&answered] { return answered; }, StopForTermination,
-                       [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+    if (!DispatchUntil(
+            AnswerWait, [&answered] { return answered; }, StopForTermination,
+            [this](int timeoutMs) { Dispatch(timeoutMs); })) {
         throw DisplayLost("the Wayland compositor does not answer");
     }
 }

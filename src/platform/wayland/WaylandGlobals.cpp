@@ -62,7 +62,8 @@ void Globals::Global(void* data, wl_registry* registry, std::uint32_t name, cons
         // Version 4 brings damage in buffer pixels.
         self.compositor_ = WlCompositor(Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4));
     } else if (kind == wl_subcompositor_interface.name && !self.subcompositor_) {
-        self.subcompositor_ = WlSubcompositor(Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1));
+        self.subcompositor_ = WlSubcompositor(
+            Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1));
     } else if (kind == wl_shm_interface.name && !self.shm_) {
         self.shm_ = WlShm(Bind<wl_shm>(registry, name, wl_shm_interface, version, 1));
     } else if (kind == wp_viewporter_interface.name && !self.viewporter_) {

@@ -16,18 +16,54 @@ namespace kov::wayland {
 // How each kind of proxy goes: with its destructor request, or its release request where the
 // compositor knows one (so that it frees its side too). libwayland's own destroy functions are
 // static inline, which no type with external linkage may name: hence these wrappers.
-inline void Destroy(wl_display* display) { wl_display_disconnect(display); }
-inline void Destroy(wl_registry* registry) { wl_registry_destroy(registry); }
-inline void Destroy(wl_compositor* compositor) { wl_compositor_destroy(compositor); }
-inline void Destroy(wl_subcompositor* subcompositor) { wl_subcompositor_destroy(subcompositor); }
-inline void Destroy(wl_shm* shm) { wl_shm_destroy(shm); }
-inline void Destroy(wl_shm_pool* pool) { wl_shm_pool_destroy(pool); }
-inline void Destroy(wl_surface* surface) { wl_surface_destroy(surface); }
-inline void Destroy(wl_subsurface* subsurface) { wl_subsurface_destroy(subsurface); }
-inline void Destroy(wl_region* region) { wl_region_destroy(region); }
-inline void Destroy(wl_buffer* buffer) { wl_buffer_destroy(buffer); }
-inline void Destroy(wl_callback* callback) { wl_callback_destroy(callback); }
-inline void Destroy(wl_event_queue* queue) { wl_event_queue_destroy(queue); }
+inline void Destroy(wl_display* display)
+{
+    wl_display_disconnect(display);
+}
+inline void Destroy(wl_registry* registry)
+{
+    wl_registry_destroy(registry);
+}
+inline void Destroy(wl_compositor* compositor)
+{
+    wl_compositor_destroy(compositor);
+}
+inline void Destroy(wl_subcompositor* subcompositor)
+{
+    wl_subcompositor_destroy(subcompositor);
+}
+inline void Destroy(wl_shm* shm)
+{
+    wl_shm_destroy(shm);
+}
+inline void Destroy(wl_shm_pool* pool)
+{
+    wl_shm_pool_destroy(pool);
+}
+inline void Destroy(wl_surface* surface)
+{
+    wl_surface_destroy(surface);
+}
+inline void Destroy(wl_subsurface* subsurface)
+{
+    wl_subsurface_destroy(subsurface);
+}
+inline void Destroy(wl_region* region)
+{
+    wl_region_destroy(region);
+}
+inline void Destroy(wl_buffer* buffer)
+{
+    wl_buffer_destroy(buffer);
+}
+inline void Destroy(wl_callback* callback)
+{
+    wl_callback_destroy(callback);
+}
+inline void Destroy(wl_event_queue* queue)
+{
+    wl_event_queue_destroy(queue);
+}
 inline void Destroy(wl_output* output)
 {
     if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
@@ -68,15 +104,42 @@ inline void Destroy(wl_touch* touch)
         wl_touch_destroy(touch);
     }
 }
-inline void Destroy(wl_cursor_theme* theme) { wl_cursor_theme_destroy(theme); }
-inline void Destroy(wp_viewporter* viewporter) { wp_viewporter_destroy(viewporter); }
-inline void Destroy(wp_viewport* viewport) { wp_viewport_destroy(viewport); }
-inline void Destroy(wp_single_pixel_buffer_manager_v1* manager) { wp_single_pixel_buffer_manager_v1_destroy(manager); }
-inline void Destroy(xdg_wm_base* base) { xdg_wm_base_destroy(base); }
-inline void Destroy(xdg_surface* surface) { xdg_surface_destroy(surface); }
-inline void Destroy(xdg_toplevel* toplevel) { xdg_toplevel_destroy(toplevel); }
-inline void Destroy(zxdg_decoration_manager_v1* manager) { zxdg_decoration_manager_v1_destroy(manager); }
-inline void Destroy(zxdg_toplevel_decoration_v1* decoration) { zxdg_toplevel_decoration_v1_destroy(decoration); }
+inline void Destroy(wl_cursor_theme* theme)
+{
+    wl_cursor_theme_destroy(theme);
+}
+inline void Destroy(wp_viewporter* viewporter)
+{
+    wp_viewporter_destroy(viewporter);
+}
+inline void Destroy(wp_viewport* viewport)
+{
+    wp_viewport_destroy(viewport);
+}
+inline void Destroy(wp_single_pixel_buffer_manager_v1* manager)
+{
+    wp_single_pixel_buffer_manager_v1_destroy(manager);
+}
+inline void Destroy(xdg_wm_base* base)
+{
+    xdg_wm_base_destroy(base);
+}
+inline void Destroy(xdg_surface* surface)
+{
+    xdg_surface_destroy(surface);
+}
+inline void Destroy(xdg_toplevel* toplevel)
+{
+    xdg_toplevel_destroy(toplevel);
+}
+inline void Destroy(zxdg_decoration_manager_v1* manager)
+{
+    zxdg_decoration_manager_v1_destroy(manager);
+}
+inline void Destroy(zxdg_toplevel_decoration_v1* decoration)
+{
+    zxdg_toplevel_decoration_v1_destroy(decoration);
+}
 
 struct ProxyDeleter {
     template <typename T>

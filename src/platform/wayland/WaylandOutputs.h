@@ -34,7 +34,9 @@ private:
     };
 
     static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                         const char*, const char*, std::int32_t) noexcept {}
+                         const char*, const char*, std::int32_t) noexcept
+    {
+    }
     static void Mode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) noexcept {}
     static void Done(void*, wl_output*) noexcept {}
     static void Scale(void* data, wl_output* output, std::int32_t factor) noexcept;

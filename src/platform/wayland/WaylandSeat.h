@@ -98,8 +98,7 @@ private:
     static void TouchDown(void* data, wl_touch*, std::uint32_t serial, std::uint32_t time, wl_surface* surface,
                           std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept;
     static void TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) noexcept;
-    static void TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
-                            wl_fixed_t y) noexcept;
+    static void TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x, wl_fixed_t y) noexcept;
     static void TouchFrame(void*, wl_touch*) noexcept {}
     static void TouchCancel(void* data, wl_touch*) noexcept;
     static void TouchShape(void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) noexcept {}
@@ -107,8 +106,7 @@ private:
     static constexpr wl_touch_listener TouchListener{TouchDown,   TouchUp,    TouchMotion,     TouchFrame,
                                                      TouchCancel, TouchShape, TouchOrientation};
 
-    static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
-                       std::uint32_t size) noexcept;
+    static void Keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) noexcept;
     static void RefuseKeymap(const char* why) noexcept;
     static void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) noexcept {}
     static void KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) noexcept;

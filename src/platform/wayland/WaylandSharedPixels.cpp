@@ -22,7 +22,9 @@ auto Failing(Step step)
 } // namespace
 
 SharedPixels::SharedPixels(int width, int height, Access access)
-    : image_(Failing([&] { return SharedMemoryImage({width, height}, access); }))
+    : image_(Failing([&] {
+          return SharedMemoryImage({width, height}, access);
+      }))
 {
 }
 

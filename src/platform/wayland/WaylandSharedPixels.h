@@ -34,7 +34,7 @@ public:
     // A wl_buffer over the part (left, top, width, height) of the image, through a pool that
     // is released at once (the buffer keeps what it needs). ARGB8888 for an image with alpha.
     WlBuffer MakeBuffer(wl_shm* shm, int left, int top, int width, int height,
-                      std::uint32_t format = WL_SHM_FORMAT_XRGB8888) const;
+                        std::uint32_t format = WL_SHM_FORMAT_XRGB8888) const;
     WlBuffer MakeBuffer(wl_shm* shm) const { return MakeBuffer(shm, 0, 0, Width(), Height()); }
 
 private:

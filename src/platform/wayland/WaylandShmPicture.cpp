@@ -36,8 +36,7 @@ PictureRef MakePicture(const void* owner, SharedPixels pixels, int prepareScale)
     return std::make_shared<const ShmPicture>(owner, std::move(pixels), std::move(prepared), prepareScale);
 }
 
-PictureRef DecodePicture(const void* owner, std::span<const unsigned char> jpeg, JpegDecoder& decoder,
-                         int prepareScale)
+PictureRef DecodePicture(const void* owner, std::span<const unsigned char> jpeg, JpegDecoder& decoder, int prepareScale)
 {
     const ImageSize size = decoder.Size(jpeg);
     SharedPixels pixels(size.width, size.height);

@@ -47,8 +47,8 @@ Toplevel::Toplevel(const Globals& globals, wl_surface* content, const WindowLayo
     xdg_toplevel_set_title(toplevel_.get(), std::string(layout.caption).c_str());
     xdg_toplevel_set_app_id(toplevel_.get(), AppId);
     if (globals.DecorationManager() != nullptr) {
-        decoration_.reset(zxdg_decoration_manager_v1_get_toplevel_decoration(globals.DecorationManager(),
-                                                                              toplevel_.get()));
+        decoration_.reset(
+            zxdg_decoration_manager_v1_get_toplevel_decoration(globals.DecorationManager(), toplevel_.get()));
         zxdg_toplevel_decoration_v1_add_listener(decoration_.get(), &DecorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(decoration_.get(), ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
         clientSide_ = false; // what is asked for, until the compositor answers otherwise

@@ -97,15 +97,11 @@ void PageLink::TakeEvents(InputQueue& queue)
     std::int32_t fields[5] = {};
     while (kov_take_event(fields) != 0) {
         switch (static_cast<PageEventKind>(fields[0])) {
-        case PageEventKind::Key:
-            queue.Push(KeyTypedEvent{static_cast<char32_t>(fields[1])});
-            break;
+        case PageEventKind::Key: queue.Push(KeyTypedEvent{static_cast<char32_t>(fields[1])}); break;
         case PageEventKind::ButtonDown:
             queue.Push(ButtonDownEvent{static_cast<std::uint32_t>(fields[1]), fields[2], fields[3]});
             break;
-        case PageEventKind::ButtonUp:
-            queue.Push(ButtonUpEvent{fields[1], fields[2]});
-            break;
+        case PageEventKind::ButtonUp: queue.Push(ButtonUpEvent{fields[1], fields[2]}); break;
         case PageEventKind::Move:
             queue.Push(PointerMovedEvent{fields[1], fields[2], static_cast<std::int16_t>(fields[3]),
                                          static_cast<std::int16_t>(fields[4])});

@@ -15,7 +15,9 @@ void TerminationSignals::Watch()
     // Nothing comes from outside the page: it ends the Worker instead.
 }
 
-void TerminationSignals::Release() {}
+void TerminationSignals::Release()
+{
+}
 
 bool TerminationSignals::Arrived()
 {

@@ -61,8 +61,8 @@ WebWindow::~WebWindow()
 
 std::vector<std::uint8_t> WebWindow::Canvas(int width, int height) const
 {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * scale_) * static_cast<std::size_t>(height * scale_) *
-                                     BytesPerPixel);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * scale_) *
+                                     static_cast<std::size_t>(height * scale_) * BytesPerPixel);
     FillScaled(pixels, width * scale_, {0, 0, width * scale_, height * scale_}, Black);
     return pixels;
 }

@@ -26,23 +26,26 @@ var kovPage = {
   program: null,
   instantiate: null,
 
-  instantiateWhenReady: function() {
+  instantiateWhenReady: function () {
     if (kovPage.program === null || kovPage.instantiate === null) {
       return;
     }
     const program = kovPage.program;
     const request = kovPage.instantiate;
     kovPage.instantiate = null;
-    WebAssembly.instantiate(program, request.imports).then(function(instance) {
-      request.receive(instance, program);
-    }, function(error) {
-      kovPage.cannotLoad(error);
-    });
+    WebAssembly.instantiate(program, request.imports).then(
+      function (instance) {
+        request.receive(instance, program);
+      },
+      function (error) {
+        kovPage.cannotLoad(error);
+      },
+    );
   },
 
   // The program cannot run at all (no memory for it, say): the page shows why, in one line; the
   // glue's lines about it say the same, and are left out.
-  cannotLoad: function(what) {
+  cannotLoad: function (what) {
     if (kovPage.aborted) {
       return;
     }
@@ -51,19 +54,21 @@ var kovPage = {
     postMessage({type: 'failed', message: String(what)});
   },
 
-  yieldToPage: function() {
-    return new Promise(function(resolve) {
+  yieldToPage: function () {
+    return new Promise(function (resolve) {
       kovPage.tickDone.push(resolve);
       kovPage.tick.port1.postMessage(null);
-    }).then(function() {
+    }).then(function () {
       if (!kovPage.visible) {
-        return new Promise(function(resolve) { kovPage.onShown = resolve; });
+        return new Promise(function (resolve) {
+          kovPage.onShown = resolve;
+        });
       }
     });
   },
 
-  awaitInput: function(limitMs) {
-    return new Promise(function(resolve) {
+  awaitInput: function (limitMs) {
+    return new Promise(function (resolve) {
       if (kovPage.events.length > 0) {
         resolve();
         return;
@@ -79,11 +84,11 @@ var kovPage = {
   },
 };
 
-kovPage.tick.port2.onmessage = function() {
+kovPage.tick.port2.onmessage = function () {
   kovPage.tickDone.shift()();
 };
 
-self.onmessage = function(message) {
+self.onmessage = function (message) {
   const data = message.data;
   if (data.type === 'start') {
     kovPage.scale = data.scale;
@@ -107,14 +112,14 @@ self.onmessage = function(message) {
 };
 
 Module['noInitialRun'] = true;
-Module['instantiateWasm'] = function(imports, receive) {
+Module['instantiateWasm'] = function (imports, receive) {
   kovPage.instantiate = {imports: imports, receive: receive};
   kovPage.instantiateWhenReady();
   return {};
 };
 // The program is instantiated only once the page has asked for it to start ("start" brings its
 // code): it runs as soon as it is ready.
-Module['onRuntimeInitialized'] = function() {
+Module['onRuntimeInitialized'] = function () {
   kovPage.runtimeReady = true;
   for (const text of kovPage.loadingLines.splice(0)) {
     postMessage({type: 'log', level: 'error', text: text});
@@ -122,10 +127,10 @@ Module['onRuntimeInitialized'] = function() {
   Module['callMain']([]);
 };
 // The program's lines go to the page's console, where they belong to the page that shows it.
-Module['print'] = function(text) {
+Module['print'] = function (text) {
   postMessage({type: 'log', level: 'log', text: text});
 };
-Module['printErr'] = function(text) {
+Module['printErr'] = function (text) {
   if (kovPage.aborted) {
     return;
   }

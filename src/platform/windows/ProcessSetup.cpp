@@ -56,8 +56,12 @@ bool OutOfDescriptors()
     return false;
 }
 
-void SurviveFileSizeLimit() {}
+void SurviveFileSizeLimit()
+{
+}
 
-void MakeCallingThreadBatchWork() {}
+void MakeCallingThreadBatchWork()
+{
+}
 
 } // namespace kov

@@ -54,7 +54,9 @@ struct TerminationSignals::Watcher {
 // Nothing to save: the console's events come on a thread of the system's, never a worker.
 struct TerminationSignalsBlocked::SavedMask {};
 
-TerminationSignals::TerminationSignals() : watcher_(std::make_unique<Watcher>()) {}
+TerminationSignals::TerminationSignals() : watcher_(std::make_unique<Watcher>())
+{
+}
 
 TerminationSignals::~TerminationSignals()
 {

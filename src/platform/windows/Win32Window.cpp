@@ -67,8 +67,8 @@ public:
         HINSTANCE instance = GetModuleHandleW(nullptr);
         const auto load = [instance, dpi](int width, int height) {
             return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
-                                                 GetSystemMetricsForDpi(width, dpi), GetSystemMetricsForDpi(height, dpi),
-                                                 0));
+                                                 GetSystemMetricsForDpi(width, dpi),
+                                                 GetSystemMetricsForDpi(height, dpi), 0));
         };
         big_ = load(SM_CXICON, SM_CYICON);
         small_ = load(SM_CXSMICON, SM_CYSMICON);
@@ -210,7 +210,8 @@ void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
                                                       GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                        0));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.lpszClassName = name;
     // A second window in the same process finds the class registered already.
@@ -293,15 +294,13 @@ void Win32Window::KeepFixedSize(MINMAXINFO& limits) const
 bool Win32Window::HandleSystemCommand(WPARAM command, LPARAM lParam)
 {
     switch (command & 0xfff0) {
-    case SC_MAXIMIZE:
-        return true;
+    case SC_MAXIMIZE: return true;
     case SC_KEYMENU:
         // Alt or F10 pressed alone would enter menu mode (and so would Alt with a letter): the
         // playback would freeze and the next keys go to the menu. Only Alt+Space opens the
         // system menu.
         return lParam != ' ';
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -404,8 +403,8 @@ bool Win32Window::AwaitInput(std::chrono::milliseconds limit)
     if (!queue_.Empty()) {
         return true;
     }
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max<std::int64_t>(limit.count(), 0)),
-                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max<std::int64_t>(limit.count(), 0)), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
     return true;
 }
 
@@ -456,11 +455,8 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1; // the paint covers every pixel
-    case WM_CHAR:
-        RecordCharacter(static_cast<wchar_t>(wParam));
-        return 0;
+    case WM_ERASEBKGND: return 1; // the paint covers every pixel
+    case WM_CHAR: RecordCharacter(static_cast<wchar_t>(wParam)); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         // The second press of a double-click is a press like the first: the runtime counts them.
@@ -488,8 +484,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // came during the busy wait).
         queue_.Push(CloseEvent{});
         return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
         // The session ends: the process ends as soon as this returns, so the program is asked
         // to end now, as on a termination signal, and at the latest at the next pump.
@@ -504,16 +499,11 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         *reinterpret_cast<SIZE*>(lParam) = outer;
         return TRUE;
     }
-    case WM_DPICHANGED:
-        Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        return 0;
-    case WM_GETMINMAXINFO:
-        KeepFixedSize(*reinterpret_cast<MINMAXINFO*>(lParam));
-        return 0;
+    case WM_DPICHANGED: Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_GETMINMAXINFO: KeepFixedSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_SYSCOMMAND:
         return HandleSystemCommand(wParam, lParam) ? 0 : DefWindowProcW(window_, message, wParam, lParam);
-    default:
-        return DefWindowProcW(window_, message, wParam, lParam);
+    default: return DefWindowProcW(window_, message, wParam, lParam);
     }
 }
 
@@ -527,7 +517,8 @@ void Win32Window::PaintAll(HDC dc) const
     // Black wherever the client area is larger than the window's own (it never should be).
     RECT client{};
     GetClientRect(window_, &client);
-    fill({0, 0, std::max<int>(client.right, clientWidth_ * scale_), std::max<int>(client.bottom, clientHeight_ * scale_)},
+    fill({0, 0, std::max<int>(client.right, clientWidth_ * scale_),
+          std::max<int>(client.bottom, clientHeight_ * scale_)},
          Black);
     PaintEdge(picture1_, clientWidth_, clientHeight_, scale_, fill);
     PaintShown(dc);

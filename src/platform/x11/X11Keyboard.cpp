@@ -12,10 +12,10 @@ namespace kov::x11 {
 namespace {
 
 // The parts of the keymap whose change makes it stale.
-constexpr std::uint16_t KeymapParts =
-    XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
-    XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
-    XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+constexpr std::uint16_t KeymapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                                      XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                                      XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
+                                      XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
 // The parts of the state that decide what a key types.
 constexpr std::uint16_t StateParts = XCB_XKB_STATE_PART_MODIFIER_BASE | XCB_XKB_STATE_PART_MODIFIER_LATCH |
                                      XCB_XKB_STATE_PART_MODIFIER_LOCK | XCB_XKB_STATE_PART_GROUP_BASE |
@@ -82,7 +82,9 @@ X11Keyboard::Device X11Keyboard::OpenDevice(const XcbConnection& connection)
     return device;
 }
 
-X11Keyboard::X11Keyboard(const XcbConnection& connection) : X11Keyboard(connection.Get(), OpenDevice(connection)) {}
+X11Keyboard::X11Keyboard(const XcbConnection& connection) : X11Keyboard(connection.Get(), OpenDevice(connection))
+{
+}
 
 X11Keyboard::X11Keyboard(xcb_connection_t* connection, Device device)
     : connection_(connection),
@@ -102,9 +104,9 @@ X11Keyboard::X11Keyboard(xcb_connection_t* connection, Device device)
     xcb_xkb_select_events_aux(connection_, deviceSpec, events, 0, 0, KeymapParts, KeymapParts, &details);
     // A held key then repeats as presses alone, without a release before each.
     constexpr std::uint32_t detectableRepeat = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    xcb_discard_reply(connection_,
-                      xcb_xkb_per_client_flags(connection_, deviceSpec, detectableRepeat, detectableRepeat, 0, 0, 0)
-                          .sequence);
+    xcb_discard_reply(
+        connection_,
+        xcb_xkb_per_client_flags(connection_, deviceSpec, detectableRepeat, detectableRepeat, 0, 0, 0).sequence);
     // Selected now: until the server has these requests, no state change would reach us.
     xcb_flush(connection_);
 }
@@ -127,10 +129,8 @@ bool X11Keyboard::Handle(const xcb_generic_event_t& event)
         break;
     }
     case XCB_XKB_NEW_KEYBOARD_NOTIFY:
-    case XCB_XKB_MAP_NOTIFY:
-        return true;
-    default:
-        break;
+    case XCB_XKB_MAP_NOTIFY: return true;
+    default: break;
     }
     return false;
 }

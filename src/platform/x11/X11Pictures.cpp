@@ -42,8 +42,7 @@ bool ServerSharesPixmaps(xcb_connection_t* connection)
     }
     const XcbReply<xcb_shm_query_version_reply_t> version(
         xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
-    return version != nullptr && version->shared_pixmaps != 0 &&
-           version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP &&
+    return version != nullptr && version->shared_pixmaps != 0 && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP &&
            (version->major_version > 1 || version->minor_version >= 2);
 }
 
@@ -67,13 +66,11 @@ X11Picture::~X11Picture()
     }
 }
 
-X11PictureMaker::X11PictureMaker(std::shared_ptr<const XcbConnection> connection, const ScreenFormat& format,
-                                 int scale)
+X11PictureMaker::X11PictureMaker(std::shared_ptr<const XcbConnection> connection, const ScreenFormat& format, int scale)
     : connection_(std::move(connection)),
       format_(format),
       scale_(scale),
-      maximumRequestBytes_(
-          std::min(std::size_t{xcb_get_maximum_request_length(connection_->Get())} * 4, BandBytes)),
+      maximumRequestBytes_(std::min(std::size_t{xcb_get_maximum_request_length(connection_->Get())} * 4, BandBytes)),
       sharesMemory_(format_.TakesDecodedPixels() && ServerSharesPixmaps(connection_->Get()))
 {
 }
@@ -155,22 +152,20 @@ xcb_pixmap_t X11PictureMaker::Upload(const std::uint8_t* rows, ImageSize size) c
 {
     xcb_connection_t* xcb = connection_->Get();
     const std::size_t rowBytes = format_.RowBytes(size.width);
-    const std::size_t bandRows =
-        std::clamp<std::size_t>((maximumRequestBytes_ - PutImageHeaderBytes) / rowBytes, 1,
-                                static_cast<std::size_t>(size.height));
+    const std::size_t bandRows = std::clamp<std::size_t>((maximumRequestBytes_ - PutImageHeaderBytes) / rowBytes, 1,
+                                                         static_cast<std::size_t>(size.height));
     const auto width = static_cast<std::uint16_t>(size.width);
 
     const xcb_pixmap_t pixmap = xcb_generate_id(xcb);
-    std::vector<xcb_void_cookie_t> requests{
-        xcb_create_pixmap_checked(xcb, format_.Depth(), pixmap, connection_->Screen().root, width,
-                                  static_cast<std::uint16_t>(size.height))};
+    std::vector<xcb_void_cookie_t> requests{xcb_create_pixmap_checked(
+        xcb, format_.Depth(), pixmap, connection_->Screen().root, width, static_cast<std::uint16_t>(size.height))};
     const XcbGc gc(xcb, xcb_generate_id(xcb));
     requests.push_back(xcb_create_gc_checked(xcb, gc.Id(), pixmap, 0, nullptr));
     for (std::size_t top = 0; top < static_cast<std::size_t>(size.height); top += bandRows) {
         const std::size_t band = std::min(bandRows, static_cast<std::size_t>(size.height) - top);
         requests.push_back(xcb_put_image_checked(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc.Id(), width,
-                                                 static_cast<std::uint16_t>(band), 0, static_cast<std::int16_t>(top),
-                                                 0, format_.Depth(), static_cast<std::uint32_t>(band * rowBytes),
+                                                 static_cast<std::uint16_t>(band), 0, static_cast<std::int16_t>(top), 0,
+                                                 format_.Depth(), static_cast<std::uint32_t>(band * rowBytes),
                                                  rows + top * rowBytes));
     }
     // One round trip answers them all, at most AnswerWait long; the first error says why.

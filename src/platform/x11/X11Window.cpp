@@ -158,8 +158,8 @@ X11Window::X11Window(const WindowLayout& layout, std::shared_ptr<const XcbConnec
     // Copies from pixmaps never miss source pixels: no GraphicsExpose or NoExpose events.
     const std::array<std::uint32_t, 1> gcValues{0};
     gc_ = XcbGc(Xcb(), xcb_generate_id(Xcb()));
-    const xcb_void_cookie_t gcMade =
-        xcb_create_gc_checked(Xcb(), gc_.Id(), window, XCB_GC_GRAPHICS_EXPOSURES, gcValues.data());
+    const xcb_void_cookie_t gcMade = xcb_create_gc_checked(Xcb(), gc_.Id(), window, XCB_GC_GRAPHICS_EXPOSURES,
+                                                           gcValues.data());
     // One round trip answers both: without either the window would show nothing.
     const XcbReply<xcb_generic_error_t> windowError(xcb_request_check(Xcb(), created));
     const XcbReply<xcb_generic_error_t> gcError(xcb_request_check(Xcb(), gcMade));
@@ -215,8 +215,7 @@ void X11Window::WaitUntilExposed()
                 Keep(std::move(event));
             }
         }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (connection_->Broken() || left.count() <= 0) {
             return; // the next pump reports a lost connection, and repaints when exposed
         }
@@ -375,9 +374,7 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
         // An error of a request whose outcome does not matter (the focus asked for a window
         // that the window manager has not mapped after all, say).
         break;
-    case XCB_EXPOSE:
-        exposed = exposed || reinterpret_cast<const xcb_expose_event_t&>(event).count == 0;
-        break;
+    case XCB_EXPOSE: exposed = exposed || reinterpret_cast<const xcb_expose_event_t&>(event).count == 0; break;
     case XCB_KEY_PRESS:
         if (keyboard_) {
             const xcb_keycode_t key = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
@@ -406,18 +403,14 @@ void X11Window::Handle(const xcb_generic_event_t& event, PlatformInput& input, b
                            ModifiersOf(motion.state));
         break;
     }
-    case XCB_MAP_NOTIFY:
-        TakeFocus(reinterpret_cast<const xcb_map_notify_event_t&>(event));
-        break;
+    case XCB_MAP_NOTIFY: TakeFocus(reinterpret_cast<const xcb_map_notify_event_t&>(event)); break;
     case XCB_DESTROY_NOTIFY:
         // Another client destroyed the window: nothing is left to show anything in.
         if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window_.Id()) {
             throw DisplayLost("the window was destroyed by another X client");
         }
         break;
-    case XCB_CLIENT_MESSAGE:
-        HandleMessage(reinterpret_cast<const xcb_client_message_event_t&>(event), input);
-        break;
+    case XCB_CLIENT_MESSAGE: HandleMessage(reinterpret_cast<const xcb_client_message_event_t&>(event), input); break;
     default:
         if (keyboard_ && keyboard_->Handle(event)) {
             WithinAnswerWait(*connection_, [this] { keyboard_->Reload(); });
@@ -465,7 +458,8 @@ void X11Window::DrawEdge()
         const std::array<std::uint32_t, 1> foreground{format_.Pixel(colour)};
         xcb_change_gc(Xcb(), gc_.Id(), XCB_GC_FOREGROUND, foreground.data());
         const xcb_rectangle_t rectangle{static_cast<std::int16_t>(line.x), static_cast<std::int16_t>(line.y),
-                                        static_cast<std::uint16_t>(line.width), static_cast<std::uint16_t>(line.height)};
+                                        static_cast<std::uint16_t>(line.width),
+                                        static_cast<std::uint16_t>(line.height)};
         xcb_poly_fill_rectangle(Xcb(), window_.Id(), gc_.Id(), 1, &rectangle);
     });
 }

@@ -111,8 +111,7 @@ std::optional<std::map<std::string, std::int32_t>> WholeNumberSettings(std::span
                 return std::nullopt;
             }
             break;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
     return settings;
@@ -145,8 +144,8 @@ UserSettings ReadUserSettings(xcb_connection_t* connection, int screenNumber, in
     // Atoms that do not exist yet mean that no manager has ever run: they are not made.
     const auto selectionCookie = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(selectionName.size()),
                                                  selectionName.data());
-    const auto settingsCookie =
-        xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(settingsName.size()), settingsName.data());
+    const auto settingsCookie = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(settingsName.size()),
+                                                settingsName.data());
     const XcbReply<xcb_intern_atom_reply_t> selection(xcb_intern_atom_reply(connection, selectionCookie, nullptr));
     const XcbReply<xcb_intern_atom_reply_t> settingsAtom(xcb_intern_atom_reply(connection, settingsCookie, nullptr));
     if (!selection || selection->atom == XCB_NONE || !settingsAtom || settingsAtom->atom == XCB_NONE) {

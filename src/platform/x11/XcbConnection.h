@@ -69,10 +69,7 @@ public:
     XcbResource() = default;
     XcbResource(xcb_connection_t* connection, std::uint32_t id) : connection_(connection), id_(id) {}
     ~XcbResource() { Reset(); }
-    XcbResource(XcbResource&& other) noexcept
-        : connection_(other.connection_), id_(std::exchange(other.id_, 0))
-    {
-    }
+    XcbResource(XcbResource&& other) noexcept : connection_(other.connection_), id_(std::exchange(other.id_, 0)) {}
     XcbResource& operator=(XcbResource&& other) noexcept
     {
         if (this != &other) {

@@ -80,9 +80,9 @@ private:
     // platform has no futex (mingw-w64's GCC 12), and the workers would wait for ever.
     mutable std::mutex restMutex_;
     mutable std::condition_variable restChanged_;
-    mutable Rest rest_ = Rest::Waiting;                        // guarded by restMutex_
+    mutable Rest rest_ = Rest::Waiting;                       // guarded by restMutex_
     mutable std::chrono::steady_clock::time_point restStart_; // guarded by restMutex_
-    std::vector<std::future<void>> workers_; // last: destroyed (joined) first
+    std::vector<std::future<void>> workers_;                  // last: destroyed (joined) first
 };
 
 } // namespace kov

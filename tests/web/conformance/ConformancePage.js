@@ -28,16 +28,21 @@ globalThis.kovTestStatus = null;
         message.stopImmediatePropagation();
         const canvas = document.getElementById('client');
         if (data.type === 'test-display') {
-          const pixels = canvas.hidden ? new Uint8ClampedArray(data.width * data.height * 4)
-                                       : canvas.getContext('2d').getImageData(0, 0, data.width, data.height).data;
+          const pixels = canvas.hidden
+            ? new Uint8ClampedArray(data.width * data.height * 4)
+            : canvas.getContext('2d').getImageData(0, 0, data.width, data.height).data;
           this.postMessage({type: 'test-answer', pixels: pixels}, [pixels.buffer]);
         } else if (data.type === 'test-input') {
           // The click where canvas pixel (x, y) is on the page, in CSS pixels of the viewport.
           const box = canvas.getBoundingClientRect();
-          const input = data.input.type === 'click'
-            ? {type: 'click', x: box.left + (data.input.x + 0.5) * box.width / canvas.width,
-               y: box.top + (data.input.y + 0.5) * box.height / canvas.height}
-            : data.input;
+          const input =
+            data.input.type === 'click'
+              ? {
+                  type: 'click',
+                  x: box.left + ((data.input.x + 0.5) * box.width) / canvas.width,
+                  y: box.top + ((data.input.y + 0.5) * box.height) / canvas.height,
+                }
+              : data.input;
           kovTestInputAsked.push(input);
         } else if (data.type === 'test-finished') {
           kovTestStatus = data.status;

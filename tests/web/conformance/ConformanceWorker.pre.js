@@ -4,17 +4,17 @@
 var kovTest = {
   waiting: [],
 
-  ask: function(question) {
-    return new Promise(function(resolve) {
+  ask: function (question) {
+    return new Promise(function (resolve) {
       kovTest.waiting.push(resolve);
       postMessage(question);
     });
   },
 };
 
-(function() {
+(function () {
   const pageMessage = self.onmessage;
-  self.onmessage = function(message) {
+  self.onmessage = function (message) {
     if (message.data.type === 'test-answer') {
       kovTest.waiting.shift()(message.data);
     } else {
