@@ -102,6 +102,8 @@ private:
     // The content surface has had its first buffer: the window is on the screen.
     bool mapped_ = false;
     bool firstPictureAwaited_ = false; // once only: a compositor may never draw the window
+    // A picture other than the first has been put: the playback has begun.
+    bool playing_ = false;
     // What went wrong in a listener, which must not throw: thrown again by the next dispatch.
     std::exception_ptr listenerFailure_;
 };
@@ -243,6 +245,7 @@ void Window::MinimiseWindow() noexcept
 void Window::Put(const PictureRef& picture)
 {
     OwnPicture<ShmPicture>(picture, this);
+    playing_ = playing_ || (shown_ && picture != shown_);
     shown_ = picture;
     if (!pictures_) {
         return;
@@ -335,14 +338,17 @@ void Window::Pump(PlatformInput& input)
     Dispatch(0);
     // Shown and pumped with no picture put: the window goes up with its edge on black.
     Map();
-    // Once the first picture is drawn, the cursor theme is read on a thread of its own, so
-    // that it takes no core from the compositor while it puts the window up. From the first
-    // pump on termination signals are blocked on this thread (they are read through a
-    // descriptor): the thread that reads the theme then never takes them.
-    if (pictures_ && pictures_->Drawn()) {
+    // Once the playback has begun, the first picture drawn and the others made, the cursor
+    // theme is read on a thread of its own and the keymap here: not while the compositor puts
+    // the window up, when the cores are left to it. Its frame callback may come before the
+    // frame is on the screen (a nested KWin's comes before the frame is in its output window).
+    // A pointer or a key that comes first has them read at once. From the first pump on
+    // termination signals are blocked on this thread (they are read through a descriptor): the
+    // thread that reads the theme then never takes them.
+    if (playing_ && pictures_ && pictures_->Drawn()) {
         cursor_.Preload(scale_);
+        seat_.ReadKeymap();
     }
-    seat_.ReadKeymap();
     const auto now = std::chrono::steady_clock::now();
     seat_.QueueRepeats(now);
     if (pictures_) {
