@@ -49,7 +49,9 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
             wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
     }
 }
-void GlobalRemoved(void*, wl_registry*, std::uint32_t) {}
+void GlobalRemoved(void*, wl_registry*, std::uint32_t)
+{
+}
 const wl_registry_listener RegistryListener{Global, GlobalRemoved};
 
 void Ping(void*, xdg_wm_base* shell, std::uint32_t serial)
@@ -66,13 +68,23 @@ void Configure(void* data, xdg_surface* surface, std::uint32_t serial)
 const xdg_surface_listener SurfaceListener{Configure};
 
 // The compositor's answer is taken as it comes: the floor shows the same picture either way.
-void DecorationConfigure(void*, zxdg_toplevel_decoration_v1*, std::uint32_t) {}
+void DecorationConfigure(void*, zxdg_toplevel_decoration_v1*, std::uint32_t)
+{
+}
 const zxdg_toplevel_decoration_v1_listener DecorationListener{DecorationConfigure};
 
-void ToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
-void ToplevelClose(void*, xdg_toplevel*) {}
-void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
-void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+void ToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*)
+{
+}
+void ToplevelClose(void*, xdg_toplevel*)
+{
+}
+void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t)
+{
+}
+void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*)
+{
+}
 const xdg_toplevel_listener ToplevelListener{ToplevelConfigure, ToplevelClose, ToplevelBounds, ToplevelCapabilities};
 
 int Fail(const char* what)
@@ -113,8 +125,8 @@ int main(int argc, char** argv)
     xdg_toplevel_set_title(toplevel, "floor");
     if (serverSide) {
         // Asked for before the first commit, so that the first configure comes with the answer.
-        zxdg_toplevel_decoration_v1* decoration =
-            zxdg_decoration_manager_v1_get_toplevel_decoration(client.decorations, toplevel);
+        zxdg_toplevel_decoration_v1* decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(client.decorations,
+                                                                                                     toplevel);
         zxdg_toplevel_decoration_v1_add_listener(decoration, &DecorationListener, nullptr);
         zxdg_toplevel_decoration_v1_set_mode(decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
@@ -140,8 +152,8 @@ int main(int argc, char** argv)
         return Fail(error.what());
     }
     wl_shm_pool* pool = wl_shm_create_pool(client.shm, fd, static_cast<std::int32_t>(size.Bytes()));
-    wl_buffer* buffer =
-        wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4, WL_SHM_FORMAT_XRGB8888);
+    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4,
+                                                  WL_SHM_FORMAT_XRGB8888);
 
     while (!client.configured) {
         if (wl_display_dispatch(display) < 0) {

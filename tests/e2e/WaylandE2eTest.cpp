@@ -223,8 +223,7 @@ protected:
     // Waits until the output shows a frame other than `unlike` where the window has settled: a
     // compositor may move a new window once it has its final size (mutter places it anew when
     // libdecor's frame grows at output scale 2), so a place counts once three looks agree.
-    std::optional<FrameMatcher::Placement> WaitForFrame(int unlike = -1,
-                                                        std::chrono::milliseconds timeout = 30s) const
+    std::optional<FrameMatcher::Placement> WaitForFrame(int unlike = -1, std::chrono::milliseconds timeout = 30s) const
     {
         std::optional<FrameMatcher::Placement> last;
         int agreeing = 0;
@@ -268,8 +267,14 @@ protected:
     }
 
     // Output pixels of a client-area pixel, given where the picture (client pixel (2, 2)) is.
-    int OutputX(const FrameMatcher::Placement& placed, int clientX) const { return placed.left + (clientX - 2) * Scale(); }
-    int OutputY(const FrameMatcher::Placement& placed, int clientY) const { return placed.top + (clientY - 2) * Scale(); }
+    int OutputX(const FrameMatcher::Placement& placed, int clientX) const
+    {
+        return placed.left + (clientX - 2) * Scale();
+    }
+    int OutputY(const FrameMatcher::Placement& placed, int clientY) const
+    {
+        return placed.top + (clientY - 2) * Scale();
+    }
     bool PointAtClient(const FrameMatcher::Placement& placed, int clientX, int clientY) const
     {
         return wayland->PointAt(OutputX(placed, clientX), OutputY(placed, clientY));
@@ -323,7 +328,7 @@ TEST_P(WaylandE2e, PlaysItsPicturesPixelExactInTheirEdgeBelowATitleBar)
         int x, y;
         Rgb colour;
     } edgePixels[] = {
-        {10, 0, outerShadow},  {10, 1, innerShadow},   {0, 200, outerShadow},  {1, 200, innerShadow},
+        {10, 0, outerShadow},   {10, 1, innerShadow},   {0, 200, outerShadow},  {1, 200, innerShadow},
         {515, 200, outerLight}, {514, 200, innerLight}, {0, 0, outerShadow},    {1, 1, innerShadow},
         {514, 0, outerShadow},  {515, 0, outerLight},   {514, 1, innerLight},   {0, 385, outerShadow},
         {1, 385, innerShadow},  {514, 385, innerLight}, {515, 385, outerLight},
@@ -399,9 +404,9 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
     ASSERT_TRUE(wayland->Xdotool({"mouseup", "1"}));
     // The right and the middle button, which click nothing; a click on its own, then a
     // double-click well after it.
-    ASSERT_TRUE(wayland->Xdotool({"sleep", "1.1", "click", "3", "sleep", "1.1", "click", "2", "sleep", "1.1", "click",
-                                  "1", "sleep", "1.1", "click", "--repeat", "2", "--delay", "60", "1", "key",
-                                  "Escape"}));
+    ASSERT_TRUE(wayland->Xdotool({"sleep", "1.1",     "click", "3", "sleep", "1.1",   "click", "2",
+                                  "sleep", "1.1",     "click", "1", "sleep", "1.1",   "click", "--repeat",
+                                  "2",     "--delay", "60",    "1", "key",   "Escape"}));
     for (const std::string& line : lines.Until("key 27")) {
         seen.push_back(line);
     }
@@ -409,8 +414,8 @@ TEST_P(WaylandE2e, KeysClicksAndPointerMovesArriveThroughTheCompositorInTheWindo
     std::vector<std::string> keys = echoOfEveryKey;
     keys.emplace_back("key 27");
     EXPECT_EQ(Only(seen, "key"), keys);
-    EXPECT_EQ(Only(seen, "move"), (std::vector<std::string>{Move(0, 2, 2), Move(0, 513, 385), Move(0, 258, 194),
-                                                            Move(1, 130, 98)}));
+    EXPECT_EQ(Only(seen, "move"),
+              (std::vector<std::string>{Move(0, 2, 2), Move(0, 513, 385), Move(0, 258, 194), Move(1, 130, 98)}));
     EXPECT_EQ(Clicks(seen), (std::vector<std::string>{"click", "click", "click", "dblclick"}));
     EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
 }
@@ -705,13 +710,12 @@ TEST_P(WaylandE2e, AtTheStartPaceAKeysPictureIsOnShowWithinOnePacePeriodEveryTim
         const int expected = (held + key.frames) % FrameCount;
         const auto typed = Clock::now();
         ASSERT_TRUE(wayland->Xdotool({"key", key.key}));
-        const bool shown = WaitUntil([&] { return SlotOnShow(*running) == expected; },
-                                     std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         PacePeriod + ShowingMargin - (Clock::now() - typed)),
-                                     5ms);
-        ASSERT_TRUE(shown) << "frame " << expected << " was not on show within "
-                           << (PacePeriod + ShowingMargin).count() << " ms of the key " << key.key
-                           << "; it shows " << SlotOnShow(*running);
+        const bool shown = WaitUntil(
+            [&] { return SlotOnShow(*running) == expected; },
+            std::chrono::duration_cast<std::chrono::milliseconds>(PacePeriod + ShowingMargin - (Clock::now() - typed)),
+            5ms);
+        ASSERT_TRUE(shown) << "frame " << expected << " was not on show within " << (PacePeriod + ShowingMargin).count()
+                           << " ms of the key " << key.key << "; it shows " << SlotOnShow(*running);
         held = expected;
     }
     ASSERT_TRUE(wayland->Xdotool({"key", "Escape"}));
@@ -1019,8 +1023,8 @@ TEST_P(WaylandTouch, ATapTurnsScrubbingOnWhereEachMoveStepsOneFrameAndTheNextLif
         const int expected = (held + move.step + FrameCount) % FrameCount;
         ASSERT_TRUE(MoveTo(x, y));
         ASSERT_TRUE(WaitUntil([&] { return SlotOnShow(picture) == expected; }, 10s, 10ms))
-            << "a move by " << move.dx << "," << move.dy << " from frame " << held << " did not show frame "
-            << expected << "; it shows " << SlotOnShow(picture);
+            << "a move by " << move.dx << "," << move.dy << " from frame " << held << " did not show frame " << expected
+            << "; it shows " << SlotOnShow(picture);
         held = expected;
     }
 
@@ -1070,9 +1074,13 @@ TEST_P(WaylandImposedSize, TheClientAreaStaysWholeAndUnscaledInTheMiddleOnBlack)
     const int bottom = wayland->OutputHeight() - 1;
     const int middle = OutputY(*placed, 193);
     // Not the top-left corner: the compositor draws its pointer there.
-    const std::pair<int, int> around[] = {{right, 0},      {0, bottom}, {right, bottom},
-                                          {0, middle},     {OutputX(*placed, -1), middle},
-                                          {OutputX(*placed, 516), middle}, {right, middle}};
+    const std::pair<int, int> around[] = {{right, 0},
+                                          {0, bottom},
+                                          {right, bottom},
+                                          {0, middle},
+                                          {OutputX(*placed, -1), middle},
+                                          {OutputX(*placed, 516), middle},
+                                          {right, middle}};
     for (const auto& [x, y] : around) {
         EXPECT_EQ(shot->At(x, y), black) << "output pixel " << x << "," << y;
     }

@@ -159,7 +159,10 @@ void ContentSurface::Detach()
 }
 
 Layer::Layer(const Globals& globals, wl_surface* parent, Rect area)
-    : globals_(globals), parent_(parent), area_(area), surface_(wl_compositor_create_surface(globals.Compositor())),
+    : globals_(globals),
+      parent_(parent),
+      area_(area),
+      surface_(wl_compositor_create_surface(globals.Compositor())),
       subsurface_(wl_subcompositor_get_subsurface(globals.Subcompositor(), surface_.get(), parent))
 {
     Place(0, 0);

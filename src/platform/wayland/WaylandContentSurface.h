@@ -184,7 +184,7 @@ private:
     WlCallback layerCallback_;
     WlCallback parentCallback_;
     Clock::time_point committedAt_;
-    PictureRef picture_;       // the newest picture put
+    PictureRef picture_; // the newest picture put
     int scale_ = 1;
     bool held_ = false; // ... and it is not committed yet
     bool drawn_ = false;

@@ -120,9 +120,8 @@ Window::Window(const WindowLayout& layout)
       cursor_(globals_.Compositor(), globals_.Shm())
 {
     edge_.Draw(scale_);
-    seat_.Track(content_.Get(), [this](wl_pointer* pointer, std::uint32_t serial) {
-        cursor_.Show(pointer, serial, scale_);
-    });
+    seat_.Track(content_.Get(),
+                [this](wl_pointer* pointer, std::uint32_t serial) { cursor_.Show(pointer, serial, scale_); });
     // Asked for now, the first configuration comes while the first picture is decoded; the
     // window maps only once it has its content (Map).
     toplevel_ = std::make_unique<Toplevel>(globals_, content_.Get(), layout_, *this);
@@ -145,8 +144,9 @@ void Window::Show()
     // Configured when this returns; it goes on the screen with the picture that is put next, or
     // at the next pump with its edge on black (Map). A compositor that never configures it is
     // one that does not show it.
-    if (!DispatchUntil(ShowWait, [this] { return configured_; }, StopForTermination,
-                       [this](int timeoutMs) { Dispatch(timeoutMs); })) {
+    if (!DispatchUntil(
+            ShowWait, [this] { return configured_; }, StopForTermination,
+            [this](int timeoutMs) { Dispatch(timeoutMs); })) {
         // Nothing can be shown in a window that is never on the screen, the error neither.
         throw DisplayLost("the Wayland compositor does not show the window");
     }
