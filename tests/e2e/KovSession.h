@@ -137,12 +137,16 @@ protected:
         return static_cast<double>(frames) / std::chrono::duration<double>(measured).count();
     }
 
-    // True if the frame stays the same over a number of consecutive screenshots: at a fast pace
-    // a run would show a different frame almost every time.
+    // True if the frame stays the same over a number of consecutive screenshots, taken over at
+    // least HoldSpan: at the paces the tests set a run shows dozens of frames in that time. The
+    // span keeps a display that is slow to show changes (wine on a loaded machine) from passing
+    // for a hold: a few screenshots alone may come while it shows nothing new.
     bool Holds(int screenshots = 8) const
     {
+        constexpr std::chrono::milliseconds HoldSpan{150};
+        const auto end = std::chrono::steady_clock::now() + HoldSpan;
         const int first = FrameOnShow();
-        for (int i = 1; i < screenshots; ++i) {
+        for (int i = 1; i < screenshots || std::chrono::steady_clock::now() < end; ++i) {
             if (FrameOnShow() != first) {
                 return false;
             }
