@@ -35,6 +35,19 @@ protected:
         windowId = *window;
     }
 
+    // Over the echo's window, makes the presses (xdotool's arguments) and then Esc, and returns
+    // the clicks and double-clicks the program was told of; the echo has ended by then.
+    std::vector<std::string> ClicksOf(const std::vector<std::string>& presses)
+    {
+        std::vector<std::string> commands{"mousemove", "--window", windowId, "100", "100"};
+        commands.insert(commands.end(), presses.begin(), presses.end());
+        commands.insert(commands.end(), {"key", "Escape"});
+        EXPECT_TRUE(x.Xdotool(commands));
+        std::vector<std::string> clicks = Clicks(lines->Until("key 27"));
+        EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0));
+        return clicks;
+    }
+
     XSession x;
     std::unique_ptr<Process> echo;
     std::unique_ptr<OutputLines> lines;
@@ -166,18 +179,14 @@ TEST_F(InputEcho, DoubleClicksFollowTheDesktopsSettings)
     for (const Case& setting : cases) {
         const std::string what = std::to_string(setting.doubleClickMs) + " ms, " + std::to_string(setting.distance) +
                                  " pixels: " + ::testing::PrintToString(setting.presses);
+        SCOPED_TRACE(what);
         const SettingsManager manager(x.Display(), test::SettingsWriter(false, 2)
                                                        .Integer("Net/DoubleClickTime", setting.doubleClickMs)
                                                        .Integer("Net/DoubleClickDistance", setting.distance)
                                                        .Bytes());
         ASSERT_TRUE(manager.Owns()) << what;
         Start(10);
-        std::vector<std::string> commands{"mousemove", "--window", windowId, "100", "100"};
-        commands.insert(commands.end(), setting.presses.begin(), setting.presses.end());
-        commands.insert(commands.end(), {"key", "Escape"});
-        ASSERT_TRUE(x.Xdotool(commands)) << what;
-        EXPECT_EQ(Clicks(lines->Until("key 27")), setting.expected) << what;
-        EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0)) << what;
+        EXPECT_EQ(ClicksOf(setting.presses), setting.expected) << what;
     }
 }
 
@@ -294,16 +303,12 @@ TEST_F(InputEcho, DoubleClicksFollowTheLimitsXsettingsdPublishes)
     }
     for (const Case& setting : cases) {
         const std::string what = setting.config + ::testing::PrintToString(setting.presses);
+        SCOPED_TRACE(what);
         Xsettingsd manager(x, setting.config);
         ASSERT_TRUE(WaitUntil([&] { return manager.Publishes(); }, 20s)) << "xsettingsd published nothing; it said:\n"
                                                                          << manager.Said();
         Start(10);
-        std::vector<std::string> commands{"mousemove", "--window", windowId, "100", "100"};
-        commands.insert(commands.end(), setting.presses.begin(), setting.presses.end());
-        commands.insert(commands.end(), {"key", "Escape"});
-        ASSERT_TRUE(x.Xdotool(commands)) << what;
-        EXPECT_EQ(Clicks(lines->Until("key 27")), setting.expected) << what;
-        EXPECT_EQ(echo->WaitFor(10s), std::optional<int>(0)) << what;
+        EXPECT_EQ(ClicksOf(setting.presses), setting.expected) << what;
         EXPECT_TRUE(manager.End()) << what;
     }
 }
