@@ -13,7 +13,8 @@ namespace kov::web {
 
 class PageLink {
 public:
-    // Device pixels to a client-area pixel each way, from the page's device pixel ratio.
+    // Device pixels to a client-area pixel each way, from the page's device pixel ratio, from 1 to
+    // MaximumScale: the page clamps it, as it sizes its canvas by it.
     int Scale() const;
     // Whether the browser asks for less motion (prefers-reduced-motion: reduce), as the page
     // found it when it started the program. A change while the page is open is not followed yet:

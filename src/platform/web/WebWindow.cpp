@@ -6,8 +6,6 @@
 #include "WindowLook.h"
 #include "web/OpenWindow.h"
 
-#include <algorithm>
-
 namespace kov::web {
 
 namespace {
